@@ -4,8 +4,12 @@
 #include "app/error_report.h"
 #include "resources/pictures.h"
 
+#include <QAbstractButton>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +23,19 @@ Application::Application(int &argc, char **argv)
     // Arial 8 points for every control; fontconfig gives Liberation Sans, metric-compatible.
     setFont(QFont(u"Arial"_s, 8));
     setErrorSink(showErrorBox);
+    installQtTranslation();
+}
+
+void Application::installQtTranslation()
+{
+    // Qt's own texts (the file dialog, the print preview, the context menus of fields and
+    // tables) in Russian, like the program's. A missing translation leaves them in English.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), u"qtbase"_s, u"_"_s,
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 QString Application::title()
@@ -40,5 +57,6 @@ void showErrorBox(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok,
         QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(u"OK"_s); // the box's own text, whatever Qt's language
     box.exec();
 }

@@ -13,6 +13,9 @@ public:
     // Every event routine reports its own errors through runGuarded(); this catches anything
     // that escapes an event handler all the same, so no exception crosses the event loop.
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void installQtTranslation();
 };
 
 // Shows the error box: caption "Kladomer", error icon, one OK button.

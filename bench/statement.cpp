@@ -15,6 +15,8 @@
 #include "statement/statement_window.h"
 
 #include <QElapsedTimer>
+#include <QTableView>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,12 +86,39 @@ int main(int argc, char **argv)
     const QByteArray pdf = statementPdf(model.statement(), QStringLiteral("11.12.2026"));
     const qint64 pdfNs = t.nsecsElapsed();
 
+    // Deleting and bringing back: the model's step and the window's work after it, until the
+    // event loop is idle again.
+    const auto busy = [&app](const auto &step) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        app.processEvents();
+        return timer.nsecsElapsed();
+    };
+    QUndoStack *undo = model.undoStack();
+    window.positionsView->setFocus();
+    // As a user does it: a row selected (or all of them, Ctrl+A), then Del.
+    window.positionsView->selectRow(positions / 2);
+    const qint64 deleteOneNs = busy([&] { window.deleteAction->trigger(); });
+    const qint64 undoOneNs = busy([&] { undo->undo(); });
+    const qint64 redoOneNs = busy([&] { undo->redo(); });
+    busy([&] { undo->undo(); });
+    window.positionsView->selectAll();
+    const qint64 deleteAllNs = busy([&] { window.deleteAction->trigger(); });
+    const qint64 undoAllNs = busy([&] { undo->undo(); });
+    const qint64 redoAllNs = busy([&] { undo->redo(); });
+    const qint64 undoAgainNs = busy([&] { undo->undo(); });
+
     std::printf("positions:                    %d\n", positions);
     std::printf("add one, mean:                %.3f ms\n", total / 1e6 / positions);
     std::sort(times.begin(), times.end());
     std::printf("add one, 99th percentile:     %.3f ms\n", times[times.size() * 99 / 100] / 1e6);
     std::printf("add one, longest:             %.3f ms\n", longest / 1e6);
     std::printf("count changed, totals follow: %.3f ms\n", totalsNs / 1e6);
+    std::printf("delete one / undo / redo:     %.3f / %.3f / %.3f ms\n", deleteOneNs / 1e6,
+        undoOneNs / 1e6, redoOneNs / 1e6);
+    std::printf("delete all / undo / redo:     %.1f / %.1f / %.1f ms (undo again %.1f ms)\n",
+        deleteAllNs / 1e6, undoAllNs / 1e6, redoAllNs / 1e6, undoAgainNs / 1e6);
     std::printf(
         "Excel workbook (%lld bytes): %.3f s\n", static_cast<long long>(xlsx.size()), xlsxNs / 1e9);
     std::printf(

@@ -13,7 +13,6 @@ struct Material {
     const char16_t *key;
     const char16_t *name; // as a statement shows it
     const char16_t *unit;
-    int precision; // significant digits of its totals: the most any of its results shows
 };
 
 struct ResultCaption {

@@ -179,76 +179,125 @@ double storeDouble(Extended value)
     return static_cast<double>(value);
 }
 
+namespace {
+constexpr int kFormatDigits = 18;
+
+// A magnitude as significant digits (no trailing zeros, at least one) and the number of digits
+// before the decimal point.
+struct RoundedDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+// The 18 significant digits of |value| (correctly rounded) that both number formats start from.
+RoundedDigits eighteenDigits(double value)
+{
+    char buffer[64];
+    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+        std::chars_format::scientific, kFormatDigits - 1);
+    const std::string_view text(buffer, converted.ptr - buffer);
+    const auto ePos = text.find('e');
+    RoundedDigits r;
+    for (char c : text.substr(0, ePos))
+        if (c != '.')
+            r.digits += c;
+    std::from_chars(
+        text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), r.exponent);
+    r.exponent += 1;
+    return r;
+}
+
+// Half-up at `keep` significant digits (at most 18) of those 18 digits; trailing zeros dropped.
+void roundHalfUp(RoundedDigits &r, int keep)
+{
+    const bool roundUp = keep < kFormatDigits && r.digits[keep] >= '5';
+    r.digits.resize(keep);
+    if (roundUp) {
+        int i = keep - 1;
+        while (i >= 0 && r.digits[i] == '9')
+            r.digits[i--] = '0';
+        if (i >= 0) {
+            ++r.digits[i];
+        } else {
+            r.digits.insert(r.digits.begin(), '1');
+            r.digits.pop_back();
+            ++r.exponent;
+        }
+    }
+    while (r.digits.size() > 1 && r.digits.back() == '0')
+        r.digits.pop_back();
+}
+
+// The digits in fixed notation: all of the integer part, then the decimals there are.
+QString fixedText(bool negative, const RoundedDigits &r, QChar separator)
+{
+    QString out;
+    if (negative)
+        out += u'-';
+    const int count = static_cast<int>(r.digits.size());
+    if (r.exponent > 0) {
+        for (int i = 0; i < r.exponent; ++i)
+            out += i < count ? QLatin1Char(r.digits[i]) : QChar(u'0');
+        if (count > r.exponent) {
+            out += separator;
+            for (int i = r.exponent; i < count; ++i)
+                out += QLatin1Char(r.digits[i]);
+        }
+    } else {
+        out += u'0';
+        out += separator;
+        out += QString(-r.exponent, u'0');
+        out += QString::fromLatin1(r.digits.data(), count);
+    }
+    return out;
+}
+} // namespace
+
 QString FormatResult(double value, int precision, QChar separator)
 {
     if (value == 0 || !std::isfinite(value))
         return value == 0 ? QStringLiteral("0") : QString::number(value);
 
-    constexpr int kDigits = 18;
-    precision = std::clamp(precision, 1, kDigits);
-
-    // 18 significant digits of the magnitude, correctly rounded: d.ddddde[+-]x
-    char buffer[64];
-    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-        std::chars_format::scientific, kDigits - 1);
-    const std::string_view text(buffer, converted.ptr - buffer);
-    const auto ePos = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, ePos))
-        if (c != '.')
-            digits += c;
-    int exponent = 0; // E: the number of digits before the decimal point
-    std::from_chars(
-        text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exponent);
-    exponent += 1;
-
-    // Half-up at the precision on those 18 digits.
-    const bool roundUp = precision < kDigits && digits[precision] >= '5';
-    digits.resize(precision);
-    if (roundUp) {
-        int i = precision - 1;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
-            ++exponent;
-        }
-    }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
+    precision = std::clamp(precision, 1, kFormatDigits);
+    RoundedDigits r = eighteenDigits(value);
+    roundHalfUp(r, precision);
+    if (r.exponent >= -3 && r.exponent <= precision)
+        return fixedText(value < 0, r, separator);
 
     QString out;
     if (value < 0)
         out += u'-';
-    const int count = static_cast<int>(digits.size());
-    if (exponent >= -3 && exponent <= precision) {
-        if (exponent > 0) {
-            for (int i = 0; i < exponent; ++i)
-                out += i < count ? QLatin1Char(digits[i]) : QChar(u'0');
-            if (count > exponent) {
-                out += separator;
-                for (int i = exponent; i < count; ++i)
-                    out += QLatin1Char(digits[i]);
-            }
-        } else {
-            out += u'0';
-            out += separator;
-            out += QString(-exponent, u'0');
-            out += QString::fromLatin1(digits.data(), count);
-        }
-    } else {
-        out += QLatin1Char(digits[0]);
-        if (count > 1) {
-            out += separator;
-            out += QString::fromLatin1(digits.data() + 1, count - 1);
-        }
-        out += u'E';
-        out += QString::number(exponent - 1);
+    out += QLatin1Char(r.digits[0]);
+    if (r.digits.size() > 1) {
+        out += separator;
+        out += QString::fromLatin1(r.digits.data() + 1, static_cast<qsizetype>(r.digits.size() - 1));
     }
+    out += u'E';
+    out += QString::number(r.exponent - 1);
     return out;
+}
+
+QString FormatQuantity(double value, int precision, QChar separator)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value == 0 ? QStringLiteral("0") : QString::number(value);
+
+    precision = std::clamp(precision, 1, kFormatDigits);
+    RoundedDigits r = eighteenDigits(value);
+    if (r.exponent > kFormatDigits) {
+        // A double this large is a whole number: its digits exactly.
+        char buffer[400];
+        const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+            std::chars_format::fixed, 0);
+        r.digits.assign(buffer, converted.ptr);
+        r.exponent = static_cast<int>(r.digits.size());
+        while (r.digits.size() > 1 && r.digits.back() == '0')
+            r.digits.pop_back();
+        return fixedText(value < 0, r, separator);
+    }
+    // The significant digits, or the whole integer part where it has more.
+    roundHalfUp(r, std::max(precision, r.exponent));
+    return fixedText(value < 0, r, separator);
 }
 
 QString FormatResult(double value, int precision)

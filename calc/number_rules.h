@@ -39,3 +39,9 @@ double storeDouble(Extended value);
 // The general number format: `precision` significant digits, fixed or scientific notation.
 QString FormatResult(double value, int precision, QChar separator);
 QString FormatResult(double value, int precision);
+
+// A quantity to order from: fixed notation, never scientific, with every digit of the integer
+// part and the decimals that `precision` significant digits give (15984 and 0,2923 at 4). The
+// digits are rounded as FormatResult rounds them, so a number shows alike in both formats
+// wherever FormatResult shows it in fixed notation.
+QString FormatQuantity(double value, int precision, QChar separator);

@@ -4,6 +4,8 @@
 #include "calc/materials.h"
 #include "calc/number_rules.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,9 +30,46 @@ MaterialQuantity storedQuantity(int material, long double sum, int precision, QC
     MaterialQuantity q;
     q.material = material;
     q.value = storedValue(sum);
-    q.text
-        = std::isfinite(q.value) ? FormatResult(q.value, precision, separator) : u"переполнение"_s;
+    q.text = std::isfinite(q.value) ? FormatQuantity(q.value, precision, separator)
+                                    : u"переполнение"_s;
     return q;
+}
+
+std::optional<int> countFromText(const QString &text, QString *error)
+{
+    const QString digits = text.trimmed();
+    const auto refuse = [&](const QString &why) -> std::optional<int> {
+        *error = u"Количество «%1» не принято: %2. Количество — целое число штук от 1 до %3."_s
+                     .arg(text.size() > 40 ? text.left(40) + u'…' : text, why,
+                         QLocale(QLocale::Russian).toString(kMaxCount));
+        return std::nullopt;
+    };
+    if (digits.isEmpty())
+        return refuse(u"пустое значение"_s);
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return refuse(c == u',' || c == u'.' ? u"дробное число"_s
+                    : c == u'-'                  ? u"отрицательное число"_s
+                                                 : u"не целое число"_s);
+    }
+    bool ok = false;
+    const qlonglong count = digits.size() > 12 ? -1 : digits.toLongLong(&ok);
+    if (!ok || count > kMaxCount)
+        return refuse(u"слишком большое число"_s);
+    if (count < 1)
+        return refuse(u"меньше одной штуки"_s);
+    return static_cast<int>(count);
+}
+
+std::optional<QString> nameFromText(const QString &text, QString *error)
+{
+    if (text.size() > kMaxNameLength) {
+        *error = u"Наименование не принято: в нем %1 знаков, а в ячейку помещается не более %2."_s
+                     .arg(QLocale(QLocale::Russian).toString(text.size()),
+                         QLocale(QLocale::Russian).toString(kMaxNameLength));
+        return std::nullopt;
+    }
+    return text;
 }
 
 Statement::Entry Statement::makeEntry(StatementPosition position)
@@ -45,11 +84,13 @@ Statement::Entry Statement::makeEntry(StatementPosition position)
             continue;
         const int index = static_cast<int>(m - all.data());
         auto it = std::find_if(e.perPiece.begin(), e.perPiece.end(),
-            [index](const auto &p) { return p.first == index; });
-        if (it == e.perPiece.end())
-            e.perPiece.emplace_back(index, static_cast<long double>(r.value));
-        else
-            it->second += r.value; // "Олифа, кг" and "Олифа,кг " of one painting
+            [index](const PieceMaterial &p) { return p.material == index; });
+        if (it == e.perPiece.end()) {
+            e.perPiece.push_back({ index, static_cast<long double>(r.value), r.precision });
+        } else {
+            it->sum += r.value; // "Олифа, кг" and "Олифа,кг " of one painting
+            it->precision = std::max(it->precision, r.precision);
+        }
     }
     return e;
 }
@@ -57,8 +98,8 @@ Statement::Entry Statement::makeEntry(StatementPosition position)
 void Statement::countUse(const Entry &entry, int delta)
 {
     m_uses.resize(materials().size(), 0);
-    for (const auto &[material, sum] : entry.perPiece)
-        m_uses[static_cast<std::size_t>(material)] += delta;
+    for (const PieceMaterial &p : entry.perPiece)
+        m_uses[static_cast<std::size_t>(p.material)] += delta;
 }
 
 void Statement::insert(int index, StatementPosition position)
@@ -75,6 +116,33 @@ StatementPosition Statement::take(int index)
     StatementPosition p = std::move(m_positions.at(index).position);
     m_positions.erase(m_positions.begin() + index);
     return p;
+}
+
+void Statement::insert(int index, std::vector<StatementPosition> positions)
+{
+    std::vector<Entry> entries;
+    entries.reserve(positions.size());
+    for (StatementPosition &p : positions) {
+        p.count = std::max(1, p.count);
+        entries.push_back(makeEntry(std::move(p)));
+        countUse(entries.back(), +1);
+    }
+    m_positions.insert(m_positions.begin() + index, std::make_move_iterator(entries.begin()),
+        std::make_move_iterator(entries.end()));
+}
+
+std::vector<StatementPosition> Statement::take(int index, int count)
+{
+    const auto first = m_positions.begin() + index;
+    const auto last = first + count;
+    std::vector<StatementPosition> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (auto it = first; it != last; ++it) {
+        countUse(*it, -1);
+        out.push_back(std::move(it->position));
+    }
+    m_positions.erase(first, last);
+    return out;
 }
 
 void Statement::setName(int index, const QString &name)
@@ -100,9 +168,9 @@ std::vector<int> Statement::usedMaterials() const
 MaterialQuantity Statement::quantity(int index, int material, QChar separator) const
 {
     const Entry &e = m_positions.at(index);
-    for (const auto &[m, sum] : e.perPiece) {
-        if (m == material)
-            return storedQuantity(m, sum * e.position.count, materials()[m].precision, separator);
+    for (const PieceMaterial &p : e.perPiece) {
+        if (p.material == material)
+            return storedQuantity(material, p.sum * e.position.count, p.precision, separator);
     }
     return { material, 0, QString() };
 }
@@ -118,20 +186,20 @@ MaterialQuantity Statement::workQuantity(int index, QChar separator) const
 
 std::vector<MaterialQuantity> Statement::totals(QChar separator) const
 {
-    // A total adds the positions' stored quantities, as every later step reads stored values.
+    // A total adds the positions' stored quantities, as every later step reads stored values,
+    // and shows the digits of the most precise result it adds.
     std::vector<long double> sums(materials().size(), 0);
-    std::vector<bool> used(materials().size(), false);
+    std::vector<int> precisions(materials().size(), 0); // 0: not used
     for (const Entry &e : m_positions) {
-        for (const auto &[material, sum] : e.perPiece) {
-            sums[material] += storedValue(sum * e.position.count);
-            used[material] = true;
+        for (const PieceMaterial &p : e.perPiece) {
+            sums[p.material] += storedValue(p.sum * e.position.count);
+            precisions[p.material] = std::max(precisions[p.material], p.precision);
         }
     }
     std::vector<MaterialQuantity> out;
     for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (used[i])
-            out.push_back(
-                storedQuantity(static_cast<int>(i), sums[i], materials()[i].precision, separator));
+        if (precisions[i] > 0)
+            out.push_back(storedQuantity(static_cast<int>(i), sums[i], precisions[i], separator));
     }
     return out;
 }

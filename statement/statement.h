@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 struct Material;
@@ -17,7 +18,8 @@ struct StatementPosition {
     int count = 1; // identical pieces, at least 1
 };
 
-// A quantity of one material: the stored double and its text at the material's precision.
+// A quantity of one material: the stored double and its text in fixed notation, with the
+// significant digits its calculation's results show (every digit of the integer part kept).
 struct MaterialQuantity {
     int material = -1; // index into materials()
     double value = 0;
@@ -32,6 +34,9 @@ public:
 
     void insert(int index, StatementPosition position);
     StatementPosition take(int index);
+    // Several positions at once, from `index` on: one move of the list, not one per position.
+    void insert(int index, std::vector<StatementPosition> positions);
+    std::vector<StatementPosition> take(int index, int count);
     void setName(int index, const QString &name);
     void setCount(int index, int count); // count >= 1
 
@@ -46,9 +51,15 @@ public:
     std::vector<MaterialQuantity> totals(QChar separator) const;
 
 private:
+    // One material of one piece: the sum of its results and the most digits any of them shows.
+    struct PieceMaterial {
+        int material;
+        long double sum;
+        int precision;
+    };
     struct Entry {
         StatementPosition position;
-        std::vector<std::pair<int, long double>> perPiece; // material, sum of its results
+        std::vector<PieceMaterial> perPiece;
     };
     static Entry makeEntry(StatementPosition position);
 
@@ -57,6 +68,18 @@ private:
     std::vector<Entry> m_positions;
     std::vector<int> m_uses; // positions using each material, by material index
 };
+
+// A count is a whole number of pieces from 1 to kMaxCount.
+constexpr int kMaxCount = 1'000'000;
+// The longest name a spreadsheet cell holds, in UTF-16 code units.
+constexpr int kMaxNameLength = 32767;
+
+// The count a text typed or pasted into the count cell gives: digits only (blanks around them
+// allowed), from 1 to kMaxCount. Anything else, "1,5", "1e9", "0", "-1" or "", is refused:
+// the result is empty and `error` says why, in words for the user.
+std::optional<int> countFromText(const QString &text, QString *error);
+// The name as typed, or nothing when it does not fit a cell (`error` says so).
+std::optional<QString> nameFromText(const QString &text, QString *error);
 
 // The stored double of a sum; beyond the double range it is an infinity with the text
 // "переполнение" rather than an error: a statement always shows.

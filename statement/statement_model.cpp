@@ -3,11 +3,13 @@
 
 #include "calc/materials.h"
 #include "calc/number_rules.h"
+#include "statement/statement_sheet.h"
 
 #include <QUndoCommand>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +24,8 @@ public:
         , m_row(model->rowCount())
     {
     }
-    void redo() override { m_model->insertPosition(m_row, m_position); }
-    void undo() override { m_model->takePosition(m_row); }
+    void redo() override { m_model->insertPositions(m_row, { m_position }); }
+    void undo() override { m_model->takePositions(m_row, 1); }
 
 private:
     StatementModel *m_model;
@@ -31,32 +33,44 @@ private:
     int m_row;
 };
 
+// Deleting positions: the rows are taken and put back as runs of neighbours, so deleting the
+// whole statement is one step of the list and of the views, not one per row.
 class RemoveCommand : public QUndoCommand {
 public:
     RemoveCommand(StatementModel *model, QList<int> rows)
         : QUndoCommand(u"Удаление позиции"_s)
         , m_model(model)
-        , m_rows(std::move(rows))
     {
-        std::sort(m_rows.begin(), m_rows.end());
-        m_rows.erase(std::unique(m_rows.begin(), m_rows.end()), m_rows.end());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (int row : rows) {
+            if (!m_runs.empty() && m_runs.back().first + m_runs.back().count == row)
+                ++m_runs.back().count;
+            else
+                m_runs.push_back({ row, 1, {} });
+        }
     }
     void redo() override
     {
-        m_taken.clear();
-        for (auto it = m_rows.crbegin(); it != m_rows.crend(); ++it)
-            m_taken.prepend(m_model->takePosition(*it));
+        StatementModel::ChangeBatch batch(m_model);
+        for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it)
+            it->taken = m_model->takePositions(it->first, it->count);
     }
     void undo() override
     {
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            m_model->insertPosition(m_rows[i], m_taken[i]);
+        StatementModel::ChangeBatch batch(m_model);
+        for (Run &run : m_runs)
+            m_model->insertPositions(run.first, std::move(run.taken));
     }
 
 private:
+    struct Run {
+        int first; // the row of the run's first position before any is taken
+        int count;
+        std::vector<StatementPosition> taken;
+    };
     StatementModel *m_model;
-    QList<int> m_rows; // ascending
-    QList<StatementPosition> m_taken;
+    std::vector<Run> m_runs; // ascending
 };
 
 // An edit of one position's name or count: the new and the previous value, and how either is
@@ -104,34 +118,55 @@ void StatementModel::resetColumns()
     m_materials = m_statement.usedMaterials();
 }
 
-void StatementModel::insertPosition(int row, StatementPosition position)
+StatementModel::ChangeBatch::ChangeBatch(StatementModel *model)
+    : m_model(model)
 {
-    beginInsertRows({}, row, row);
-    m_statement.insert(row, std::move(position));
-    endInsertRows();
+    ++m_model->m_batchDepth;
+}
+
+StatementModel::ChangeBatch::~ChangeBatch()
+{
+    if (--m_model->m_batchDepth == 0)
+        m_model->finishChange();
+}
+
+void StatementModel::finishChange()
+{
+    if (m_batchDepth > 0)
+        return; // the batch's end finishes it, once
     if (materialColumnsChanged()) {
         beginResetModel();
         resetColumns();
         endResetModel();
+    } else if (m_firstRenumbered < rowCount()) {
+        // The numbers of the rows below a change.
+        emit dataChanged(index(m_firstRenumbered, Number), index(rowCount() - 1, Number));
     }
+    m_firstRenumbered = std::numeric_limits<int>::max();
     emit statementChanged();
 }
 
-StatementPosition StatementModel::takePosition(int row)
+void StatementModel::insertPositions(int row, std::vector<StatementPosition> positions)
 {
-    beginRemoveRows({}, row, row);
-    StatementPosition p = m_statement.take(row);
+    if (positions.empty())
+        return;
+    const int count = static_cast<int>(positions.size());
+    beginInsertRows({}, row, row + count - 1);
+    m_statement.insert(row, std::move(positions));
+    endInsertRows();
+    if (row + count < rowCount())
+        m_firstRenumbered = std::min(m_firstRenumbered, row + count);
+    finishChange();
+}
+
+std::vector<StatementPosition> StatementModel::takePositions(int row, int count)
+{
+    beginRemoveRows({}, row, row + count - 1);
+    std::vector<StatementPosition> taken = m_statement.take(row, count);
     endRemoveRows();
-    if (materialColumnsChanged()) {
-        beginResetModel();
-        resetColumns();
-        endResetModel();
-    } else if (row < rowCount()) {
-        // The numbers of the rows below change.
-        emit dataChanged(index(row, Number), index(rowCount() - 1, Number));
-    }
-    emit statementChanged();
-    return p;
+    m_firstRenumbered = std::min(m_firstRenumbered, row);
+    finishChange();
+    return taken;
 }
 
 void StatementModel::changeName(int row, const QString &name)
@@ -188,7 +223,7 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const
     case Inputs:
         return p.calculation.summary;
     case Count:
-        return role == Qt::EditRole ? QVariant(p.count) : QVariant(QString::number(p.count));
+        return QString::number(p.count); // edited as text, so nothing is cut or rounded on the way
     case WorkQuantity: {
         const MaterialQuantity q = m_statement.workQuantity(row, m_separator);
         const CalculationResult *w = p.calculation.workQuantity();
@@ -205,24 +240,10 @@ QVariant StatementModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Vertical)
         return QString::number(section + 1);
-    switch (section) {
-    case Number:
-        return u"№"_s;
-    case Work:
-        return u"Работа"_s;
-    case Name:
-        return u"Наименование"_s;
-    case Inputs:
-        return u"Исходные данные"_s;
-    case Count:
-        return u"Количество"_s;
-    case WorkQuantity:
-        return u"Объем работ"_s;
-    default: {
-        const Material &m = materials()[m_materials.at(section - FirstMaterial)];
-        return QString::fromUtf16(m.name) + u", "_s + QString::fromUtf16(m.unit);
-    }
-    }
+    if (section < FirstMaterial)
+        return positionColumnNames().at(section);
+    const Material &m = materials()[m_materials.at(section - FirstMaterial)];
+    return QString::fromUtf16(m.name) + u", "_s + QString::fromUtf16(m.unit);
 }
 
 Qt::ItemFlags StatementModel::flags(const QModelIndex &index) const
@@ -238,22 +259,27 @@ bool StatementModel::setData(const QModelIndex &index, const QVariant &value, in
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const StatementPosition &p = m_statement.at(index.row());
+    const int row = index.row();
+    QString error;
     if (index.column() == Name) {
-        const QString name = value.toString();
-        const int row = index.row();
-        if (name != p.name)
-            m_undo.push(new EditCommand<QString>(u"Изменение наименования"_s, name, p.name,
+        const std::optional<QString> name = nameFromText(value.toString(), &error);
+        if (!name) {
+            emit editRefused(error);
+            return false;
+        }
+        if (*name != p.name)
+            m_undo.push(new EditCommand<QString>(u"Изменение наименования"_s, *name, p.name,
                 [this, row](const QString &value) { changeName(row, value); }));
         return true;
     }
     if (index.column() == Count) {
-        bool ok = false;
-        const int count = value.toInt(&ok);
-        if (!ok || count < 1)
-            return false; // a count is a whole number of pieces, at least one
-        const int row = index.row();
-        if (count != p.count)
-            m_undo.push(new EditCommand<int>(u"Изменение количества"_s, count, p.count,
+        const std::optional<int> count = countFromText(value.toString(), &error);
+        if (!count) {
+            emit editRefused(error);
+            return false;
+        }
+        if (*count != p.count)
+            m_undo.push(new EditCommand<int>(u"Изменение количества"_s, *count, p.count,
                 [this, row](const int &value) { changeCount(row, value); }));
         return true;
     }
@@ -313,6 +339,5 @@ QVariant TotalsModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Vertical)
         return QString::number(section + 1);
-    const QString headers[] = { u"Материал"_s, u"Ед. изм."_s, u"Итого"_s };
-    return headers[std::clamp(section, 0, 2)];
+    return totalsColumnNames().value(section);
 }

@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QUndoStack>
 
+#include <limits>
+
 class StatementModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -36,25 +38,45 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // The steps the undo commands take, each announcing its change to the views.
-    void insertPosition(int row, StatementPosition position);
-    StatementPosition takePosition(int row);
+    // The steps the undo commands take, each announcing its change to the views: positions
+    // put in from `row` on, or `count` of them taken from `row` on.
+    void insertPositions(int row, std::vector<StatementPosition> positions);
+    std::vector<StatementPosition> takePositions(int row, int count);
     void changeName(int row, const QString &name);
     void changeCount(int row, int count);
+
+    // While one lives, the steps of a command are one change: the material columns, the row
+    // numbers and statementChanged() follow once, when the last batch ends.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(StatementModel *model);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+    private:
+        StatementModel *m_model;
+    };
 
 signals:
     // Any change of positions, names or counts: the totals follow it.
     void statementChanged();
+    // A typed name or count that was not taken, and why; nothing changed.
+    void editRefused(const QString &message);
 
 private:
     // Material columns follow the materials used; a change of them resets the model.
     bool materialColumnsChanged() const { return m_statement.usedMaterials() != m_materials; }
     void resetColumns();
+    // After a step: columns, row numbers and the change signal, unless a batch is open.
+    void finishChange();
 
     Statement m_statement;
     std::vector<int> m_materials;
     QUndoStack m_undo;
     QChar m_separator;
+    int m_batchDepth = 0;
+    int m_firstRenumbered = std::numeric_limits<int>::max(); // first row whose № changed
 };
 
 // The totals by material, recomputed whenever the statement changes: material, unit, quantity.

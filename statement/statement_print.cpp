@@ -31,10 +31,9 @@ struct PaperTable {
 PaperTable positionsTable(const Statement &statement, const StatementSheet &sheet)
 {
     PaperTable t;
-    t.widths = { 0.04, 0.17, 0.14, 0.23, 0.06, 0.1, 0.26 };
+    t.widths = { 0.04, 0.17, 0.14, 0.21, 0.08, 0.1, 0.26 };
     t.numbers = { true, false, false, false, true, true, false };
-    t.header = { u"№"_s, u"Работа"_s, u"Наименование"_s, u"Исходные данные"_s, u"Кол-во"_s,
-        u"Объем работ"_s, u"Материалы"_s };
+    t.header = positionColumnNames().mid(0, 6) << u"Материалы"_s;
     const std::vector<int> used = statement.usedMaterials();
     const auto all = materials();
     for (const SheetRow &r : sheet.positions) {

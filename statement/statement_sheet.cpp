@@ -3,11 +3,27 @@
 
 #include "calc/materials.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 QString programName()
 {
     return u"Кладомер 2"_s;
+}
+
+const QStringList &positionColumnNames()
+{
+    static const QStringList names { u"№"_s, u"Работа"_s, u"Наименование"_s,
+        u"Исходные данные"_s, u"Количество"_s, u"Объем работ"_s, u"Ед. изм."_s };
+    return names;
+}
+
+const QStringList &totalsColumnNames()
+{
+    static const QStringList names { u"Материал"_s, u"Ед. изм."_s, u"Итого"_s };
+    return names;
 }
 
 namespace {
@@ -29,8 +45,7 @@ StatementSheet statementSheet(const Statement &statement, const QString &date, Q
     StatementSheet sheet;
     sheet.title = u"Ведомость материалов"_s;
     sheet.subtitle = programName() + u", "_s + date;
-    sheet.positionHeader = { u"№"_s, u"Работа"_s, u"Наименование"_s, u"Исходные данные"_s,
-        u"Количество"_s, u"Объем работ"_s, u"Ед. изм."_s };
+    sheet.positionHeader = positionColumnNames();
     sheet.firstMaterialColumn = static_cast<int>(sheet.positionHeader.size());
     const std::vector<int> used = statement.usedMaterials();
     const auto all = materials();
@@ -52,7 +67,7 @@ StatementSheet statementSheet(const Statement &statement, const QString &date, Q
     }
 
     sheet.totalsTitle = u"Итого по материалам"_s;
-    sheet.totalsHeader = { u"Материал"_s, u"Ед. изм."_s, u"Количество"_s };
+    sheet.totalsHeader = totalsColumnNames();
     for (const MaterialQuantity &t : statement.totals(separator)) {
         sheet.totals.push_back({ textCell(QString::fromUtf16(all[t.material].name)),
             textCell(QString::fromUtf16(all[t.material].unit)), quantityCell(t) });
@@ -71,6 +86,20 @@ QString csvField(const QString &text)
     return u'"' + escaped + u'"';
 }
 
+QString csvTextField(const QString &text)
+{
+    // A spreadsheet takes a field that starts with one of these as a formula (or, in Excel, a
+    // command); an apostrophe before it keeps the field a text.
+    static constexpr char16_t kFormulaStarts[] = { u'=', u'+', u'-', u'@', u'\t', u'\r' };
+    if (!text.isEmpty() && std::find(std::begin(kFormulaStarts), std::end(kFormulaStarts),
+                               text.front().unicode()) != std::end(kFormulaStarts)) {
+        QString escaped = u'\'' + text;
+        escaped.replace(u"\""_s, u"\"\""_s);
+        return u'"' + escaped + u'"';
+    }
+    return csvField(text);
+}
+
 QByteArray statementCsv(const Statement &statement, const QString &date)
 {
     // Spreadsheets under Russian settings read "12,5" as a number; the file always uses the
@@ -80,20 +109,20 @@ QByteArray statementCsv(const Statement &statement, const QString &date)
     const auto joinRow = [](const SheetRow &row) {
         QStringList fields;
         for (const SheetCell &c : row)
-            fields << csvField(c.text);
+            fields << (c.number ? csvField(c.text) : csvTextField(c.text));
         return fields.join(u';');
     };
     const auto joinHeader = [](const QStringList &header) {
         QStringList fields;
         for (const QString &h : header)
-            fields << csvField(h);
+            fields << csvTextField(h);
         return fields.join(u';');
     };
-    lines << csvField(sheet.title) << csvField(sheet.subtitle) << QString();
+    lines << csvTextField(sheet.title) << csvTextField(sheet.subtitle) << QString();
     lines << joinHeader(sheet.positionHeader);
     for (const SheetRow &row : sheet.positions)
         lines << joinRow(row);
-    lines << QString() << csvField(sheet.totalsTitle) << joinHeader(sheet.totalsHeader);
+    lines << QString() << csvTextField(sheet.totalsTitle) << joinHeader(sheet.totalsHeader);
     for (const SheetRow &row : sheet.totals)
         lines << joinRow(row);
     return "\xEF\xBB\xBF" + (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();

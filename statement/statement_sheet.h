@@ -29,6 +29,12 @@ struct StatementSheet {
     int firstMaterialColumn = 0;
 };
 
+// The names of the columns, one for each in the window and in every file: the positions'
+// fixed columns (№, work, name, inputs, count, the work's quantity and its unit) and the totals'
+// columns (material, unit, total).
+const QStringList &positionColumnNames();
+const QStringList &totalsColumnNames();
+
 // `date` is the short date text of the day; `separator` writes the decimal texts.
 StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator);
 
@@ -41,3 +47,6 @@ QByteArray statementCsv(const Statement &statement, const QString &date);
 
 // A field quoted when it holds ";", a quote, a line break or blanks at its ends.
 QString csvField(const QString &text);
+// A text field that no spreadsheet evaluates: one starting with "=", "+", "-", "@", a tab or a
+// carriage return is quoted with an apostrophe in front ("'=1+1"), which keeps it a text.
+QString csvTextField(const QString &text);

@@ -2,6 +2,8 @@
 #include "statement/statement_window.h"
 
 #include "app/error_report.h"
+#include "base/system_error_text.h"
+#include "log/in_out_error.h"
 #include "log/log_file.h"
 #include "statement/export_module.h"
 #include "statement/statement_model.h"
@@ -16,8 +18,10 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,6 +64,25 @@ QTableView *makeTable(const QString &name)
     return view;
 }
 
+// Names and counts are edited as plain text: the name's editor takes a pasted text whole, so an
+// over-long one is refused with a word rather than silently cut, and the count's editor passes
+// whatever was typed to the model, which takes it or says why not.
+class PositionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setMaxLength(index.column() == StatementModel::Name ? kMaxNameLength * 4 : 64);
+        editor->setAccessibleName(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        Q_UNUSED(option);
+        return editor;
+    }
+};
+
 QPushButton *makeButton(const QString &text, const QString &name)
 {
     auto *button = new QPushButton(text);
@@ -86,6 +109,11 @@ StatementWindow::StatementWindow(
     positionsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     positionsView->horizontalHeader()->setStretchLastSection(false);
     positionsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    positionsView->setItemDelegate(new PositionDelegate(positionsView));
+    // A refused edit is told once the editor has closed, not from inside its commit.
+    connect(model, &StatementModel::editRefused, this, [this](const QString &message) {
+        QTimer::singleShot(0, this, [message] { reportError(message); });
+    });
 
     totalsView = makeTable(u"Итого по материалам"_s);
     totalsView->setObjectName(u"TotalsView"_s);
@@ -228,7 +256,14 @@ QString StatementWindow::proposedPath(Format format) const
 
 void StatementWindow::exportTo(Format format, const QString &path)
 {
-    writeFileAtomically(path, statementBytes(*m_model, format, m_date()));
+    const QByteArray bytes = statementBytes(*m_model, format, m_date());
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const EInOutError &e) {
+        // The statement speaks Russian; the English texts belong to the log's files.
+        throw AppError(u"Не удалось сохранить ведомость в файл «%1»: %2"_s.arg(
+            QDir::toNativeSeparators(path), systemErrorText(e.errorCode())));
+    }
     m_model->markSaved();
 }
 

@@ -3,6 +3,7 @@
 #include "statement/statement_xlsx.h"
 
 #include "base/app_error.h"
+#include "base/system_error_text.h"
 #include "statement/statement_sheet.h"
 
 #include <QFile>
@@ -11,20 +12,39 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <cerrno>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-[[noreturn]] void fail(lxw_error error)
+// The library's failure in words: the system's reason where it left one in errno.
+[[noreturn]] void fail(lxw_error error, int systemError)
 {
-    throw AppError(u"Не удалось создать книгу Excel: "_s + QString::fromUtf8(lxw_strerror(error)));
+    const bool fileError = error == LXW_ERROR_CREATING_XLSX_FILE
+        || error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE
+        || (error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE);
+    QString reason;
+    if (fileError && systemError != 0)
+        reason = systemErrorText(systemError);
+    else if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
+        reason = u"не хватает памяти"_s;
+    else if (error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE)
+        reason = u"не удалось записать временный файл"_s;
+    else if (error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE)
+        reason = u"не удалось упаковать книгу"_s;
+    else
+        reason = u"внутренняя ошибка (код %1)"_s.arg(int(error));
+    throw AppError(u"Не удалось создать книгу Excel: "_s + reason);
 }
 
 void check(lxw_error error)
 {
+    const int systemError = errno;
     if (error != LXW_NO_ERROR)
-        fail(error);
+        fail(error, systemError);
 }
 
 // A column wide enough for its longest text, within reason.
@@ -66,7 +86,11 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
     properties.author = const_cast<char *>(author.constData());
     workbook_set_properties(book, &properties);
 
+    // The positions on a sheet printed landscape at full size, page after page, with the header
+    // row and the first three columns (№, work, name) repeated on each; the totals on a sheet of
+    // their own that fits the width of an A4 page.
     lxw_worksheet *ws = workbook_add_worksheet(book, "Ведомость");
+    lxw_worksheet *totalsSheet = workbook_add_worksheet(book, "Итого");
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
     format_set_text_wrap(bold);
@@ -78,56 +102,86 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
     lxw_format *wrap = workbook_add_format(book);
     format_set_text_wrap(wrap);
     format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
-
-    const auto text = [&](int row, int column, const QString &value, lxw_format *format) {
-        check(worksheet_write_string(ws, row, column, value.toUtf8().constData(), format));
+    // A number shows the decimals of the window's text, while the cell holds the whole double.
+    std::map<int, lxw_format *> numberFormats;
+    const auto numberFormat = [&](const QString &shown) {
+        const qsizetype comma = shown.indexOf(u',');
+        const int decimals = comma < 0 ? 0 : static_cast<int>(shown.size() - comma - 1);
+        lxw_format *&format = numberFormats[decimals];
+        if (!format) {
+            format = workbook_add_format(book);
+            const QByteArray pattern
+                = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
+            format_set_num_format(format, pattern.constData());
+            format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+        }
+        return format;
     };
-    const auto cell = [&](int row, int column, const SheetCell &c, lxw_format *format) {
+
+    const auto text = [&](lxw_worksheet *sheet, int row, int column, const QString &value,
+                          lxw_format *format) {
+        check(worksheet_write_string(sheet, row, column, value.toUtf8().constData(), format));
+    };
+    const auto cell = [&](lxw_worksheet *sheet, int row, int column, const SheetCell &c) {
         if (c.number && std::isfinite(*c.number))
-            check(worksheet_write_number(ws, row, column, *c.number, nullptr));
+            check(worksheet_write_number(sheet, row, column, *c.number, numberFormat(c.text)));
         else if (!c.text.isEmpty())
-            text(row, column, c.text, format);
+            text(sheet, row, column, c.text, wrap);
+    };
+    const QByteArray footer = u"&CСтраница &P из &N"_s.toUtf8();
+    const auto pageSetup = [&](lxw_worksheet *sheet) {
+        worksheet_set_paper(sheet, 9); // A4
+        worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
+        worksheet_set_footer(sheet, footer.constData());
     };
 
-    text(0, 0, sheet.title + u" — "_s + sheet.subtitle, heading);
+    text(ws, 0, 0, sheet.title + u" — "_s + sheet.subtitle, heading);
     constexpr int kHeaderRow = 2;
     std::vector<int> longest(sheet.positionHeader.size(), 0);
     for (int c = 0; c < sheet.positionHeader.size(); ++c) {
-        text(kHeaderRow, c, sheet.positionHeader[c], bold);
+        text(ws, kHeaderRow, c, sheet.positionHeader[c], bold);
         longest[c] = std::min<int>(static_cast<int>(sheet.positionHeader[c].size()), 16);
     }
     int row = kHeaderRow + 1;
     for (const SheetRow &r : sheet.positions) {
         for (std::size_t c = 0; c < r.size(); ++c) {
-            cell(row, static_cast<int>(c), r[c], wrap);
+            cell(ws, row, static_cast<int>(c), r[c]);
             longest[c] = std::max(longest[c], static_cast<int>(r[c].text.size()));
         }
         ++row;
     }
-    row += 1;
-    text(row++, 0, sheet.totalsTitle, heading);
-    for (int c = 0; c < sheet.totalsHeader.size(); ++c)
-        text(row, c + 1, sheet.totalsHeader[c], bold);
-    ++row;
-    for (const SheetRow &r : sheet.totals) {
-        for (std::size_t c = 0; c < r.size(); ++c)
-            cell(row, static_cast<int>(c) + 1, r[c], wrap);
-        longest[1] = std::max(longest[1], static_cast<int>(r[0].text.size()));
-        ++row;
-    }
-
     for (std::size_t c = 0; c < longest.size(); ++c)
         worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
             columnWidth(c == 0 ? 3 : longest[c]), nullptr);
     worksheet_freeze_panes(ws, kHeaderRow + 1, 0);
+    pageSetup(ws);
     worksheet_set_landscape(ws);
-    worksheet_set_paper(ws, 9); // A4
-    worksheet_fit_to_pages(ws, 1, 0);
     worksheet_repeat_rows(ws, kHeaderRow, kHeaderRow);
-    const QByteArray footer = u"&CСтраница &P из &N"_s.toUtf8();
-    worksheet_set_footer(ws, footer.constData());
+    worksheet_repeat_columns(ws, 0, 2);
+
+    text(totalsSheet, 0, 0, sheet.totalsTitle + u" — "_s + sheet.subtitle, heading);
+    std::array<int, 3> totalsLongest { 20, 8, 12 };
+    for (int c = 0; c < sheet.totalsHeader.size(); ++c)
+        text(totalsSheet, kHeaderRow, c, sheet.totalsHeader[c], bold);
+    row = kHeaderRow + 1;
+    for (const SheetRow &r : sheet.totals) {
+        for (std::size_t c = 0; c < r.size(); ++c) {
+            cell(totalsSheet, row, static_cast<int>(c), r[c]);
+            totalsLongest[c] = std::max(totalsLongest[c], static_cast<int>(r[c].text.size()));
+        }
+        ++row;
+    }
+    for (std::size_t c = 0; c < totalsLongest.size(); ++c)
+        worksheet_set_column(totalsSheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+            columnWidth(totalsLongest[c]), nullptr);
+    worksheet_freeze_panes(totalsSheet, kHeaderRow + 1, 0);
+    pageSetup(totalsSheet);
+    worksheet_set_portrait(totalsSheet);
+    worksheet_fit_to_pages(totalsSheet, 1, 0); // one page wide, as many long as it takes
+    worksheet_repeat_rows(totalsSheet, kHeaderRow, kHeaderRow);
 
     closer.book = nullptr;
+    errno = 0;
     check(workbook_close(book));
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))

@@ -7,7 +7,8 @@ packages=(
     fonts-liberation2
     clang libclang-rt-14-dev clang-format
     desktop-file-utils appstream dpkg-dev
-    xvfb python3 python3-openpyxl poppler-utils
+    qt6-translations-l10n
+    xvfb python3 python3-openpyxl poppler-utils libreoffice-calc-nogui
 )
 missing=()
 for p in "${packages[@]}"; do

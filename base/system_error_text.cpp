@@ -1,0 +1,37 @@
+// Russian texts of the operating system's error codes.
+#include "base/system_error_text.h"
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+QString systemErrorText(int errorCode)
+{
+    switch (errorCode) {
+    case ENOSPC:
+        return u"на диске нет места"_s;
+    case EDQUOT:
+        return u"исчерпана дисковая квота"_s;
+    case EACCES:
+    case EPERM:
+        return u"нет прав на запись"_s;
+    case EROFS:
+        return u"диск доступен только для чтения"_s;
+    case ENOENT:
+    case ENOTDIR:
+        return u"папка не найдена"_s;
+    case EISDIR:
+        return u"под этим именем уже есть папка"_s;
+    case EFBIG:
+        return u"файл слишком велик"_s;
+    case ENAMETOOLONG:
+        return u"слишком длинное имя файла"_s;
+    case EMFILE:
+    case ENFILE:
+        return u"открыто слишком много файлов"_s;
+    case ENOMEM:
+        return u"не хватает памяти"_s;
+    default:
+        return u"ошибка ввода-вывода (код %1)"_s.arg(errorCode);
+    }
+}
