@@ -23,19 +23,20 @@ Application::Application(int &argc, char **argv)
     // Arial 8 points for every control; fontconfig gives Liberation Sans, metric-compatible.
     setFont(QFont(u"Arial"_s, 8));
     setErrorSink(showErrorBox);
-    installQtTranslation();
+    installQtTranslation(*this);
 }
 
-void Application::installQtTranslation()
+bool installQtTranslation(QCoreApplication &app)
 {
     // Qt's own texts (the file dialog, the print preview, the context menus of fields and
     // tables) in Russian, like the program's. A missing translation leaves them in English.
-    auto *translator = new QTranslator(this);
+    auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), u"qtbase"_s, u"_"_s,
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
-    else
-        delete translator;
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }
 
 QString Application::title()

@@ -13,10 +13,11 @@ public:
     // Every event routine reports its own errors through runGuarded(); this catches anything
     // that escapes an event handler all the same, so no exception crosses the event loop.
     bool notify(QObject *receiver, QEvent *event) override;
-
-private:
-    void installQtTranslation();
 };
+
+// Loads Qt's Russian translation (qtbase_ru from Qt's translations folder) into the
+// application; false when it is not installed.
+bool installQtTranslation(QCoreApplication &app);
 
 // Shows the error box: caption "Kladomer", error icon, one OK button.
 void showErrorBox(const QString &text);

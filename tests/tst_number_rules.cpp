@@ -23,6 +23,10 @@ private slots:
     void formatResult_data();
     void formatResult();
     void formatResultUsesRegionalSeparator();
+    void formatQuantity_data();
+    void formatQuantity();
+    void formatQuantityAgreesWhereResultsAreFixed_data() { formatResult_data(); }
+    void formatQuantityAgreesWhereResultsAreFixed();
 
     void readNumber_data();
     void readNumber();
@@ -93,6 +97,52 @@ void TestNumberRules::formatResultUsesRegionalSeparator()
     QCOMPARE(FormatResult(-2.5, 4), u"-2.5"_s);
     QCOMPARE(FormatResult(12345.6, 4), u"1.235E4"_s);
     QCOMPARE(FormatResult(1234567.0, 10), u"1234567"_s); // never a thousands separator
+}
+
+void TestNumberRules::formatQuantity_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("p4");
+    QTest::addColumn<QString>("p10");
+    const auto row = [](const char *tag, double v, const char *a, const char *b) {
+        QTest::newRow(tag) << v << QString::fromUtf8(a) << QString::fromUtf8(b);
+    };
+    // Never scientific: every digit of the integer part, decimals up to the precision.
+    row("mortar of 10 000 walls", 15984.3, "15984", "15984,3");
+    row("12345.6", 12345.6, "12346", "12345,6");
+    row("9999.5 carries into a fifth digit", 9999.5, "10000", "9999,5");
+    row("78500", 78500.0, "78500", "78500");
+    row("123456789", 123456789.0, "123456789", "123456789");
+    row("1e20 whole", 1e20, "100000000000000000000", "100000000000000000000");
+    row("2^70 exactly", 1180591620717411303424.0, "1180591620717411303424",
+        "1180591620717411303424");
+    row("concrete of a foundation", 0.29232, "0,2923", "0,29232");
+    row("0.000123456", 0.000123456, "0,0001235", "0,000123456");
+    row("0.000005", 0.000005, "0,000005", "0,000005");
+    row("-15984.3", -15984.3, "-15984", "-15984,3");
+    row("zero", 0.0, "0", "0");
+}
+
+void TestNumberRules::formatQuantity()
+{
+    QFETCH(double, value);
+    QFETCH(QString, p4);
+    QFETCH(QString, p10);
+    QCOMPARE(FormatQuantity(value, 4, u','), p4);
+    QCOMPARE(FormatQuantity(value, 10, u','), p10);
+}
+
+void TestNumberRules::formatQuantityAgreesWhereResultsAreFixed()
+{
+    // A number a page shows in fixed notation looks the same in the statement.
+    QFETCH(double, value);
+    for (int precision : { 4, 5, 10 }) {
+        const QString page = FormatResult(value, precision, u',');
+        if (!page.contains(u'E'))
+            QCOMPARE(FormatQuantity(value, precision, u','), page);
+        else
+            QVERIFY(!FormatQuantity(value, precision, u',').contains(u'E'));
+    }
 }
 
 void TestNumberRules::readNumber_data()

@@ -2,11 +2,15 @@
 // table, quantities times counts, the totals by material and the CSV text.
 #include "calc/materials.h"
 #include "statement/statement_sheet.h"
+#include "readers.h"
 #include "statement_job.h"
 
 #include <QLocale>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -85,6 +89,14 @@ private slots:
     void subtotalsAndWorkQuantitiesAreNoMaterials();
     void countMultipliesAndBeyondTheRangeShowsOverflow();
     void csvParsesBack();
+    void countsFromText_data();
+    void countsFromText();
+    void nameThatDoesNotFitACellIsRefused();
+    void positionsShowThePagesDigits();
+    void largeTotalsInFixedNotation();
+    void csvNamesThatLookLikeFormulas_data();
+    void csvNamesThatLookLikeFormulas();
+    void csvReadByCalcAsTextAndNumbers();
 };
 
 void TestStatement::everyResultCaptionNamesItsMaterial()
@@ -228,8 +240,187 @@ void TestStatement::csvParsesBack()
         QCOMPARE(row.size(), header.size());
     const qsizetype totalsAt = rows.indexOf(QStringList { u"Итого по материалам"_s });
     QVERIFY(totalsAt > 0);
-    QCOMPARE(rows[totalsAt + 1], (QStringList { u"Материал"_s, u"Ед. изм."_s, u"Количество"_s }));
+    QCOMPARE(rows[totalsAt + 1], (QStringList { u"Материал"_s, u"Ед. изм."_s, u"Итого"_s }));
     QVERIFY(rows.contains(QStringList { u"Бетон"_s, u"м3"_s, u"11,784"_s }));
+}
+
+void TestStatement::countsFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count"); // 0: refused
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole") << u"4"_s << 4 << QString();
+    QTest::newRow("pasted with blanks and a line end") << u" 12\n"_s << 12 << QString();
+    QTest::newRow("leading zeros") << u"007"_s << 7 << QString();
+    QTest::newRow("the largest") << u"1000000"_s << 1000000 << QString();
+    QTest::newRow("fraction, comma") << u"1,5"_s << 0 << u"дробное число"_s;
+    QTest::newRow("fraction, point") << u"1.5"_s << 0 << u"дробное число"_s;
+    QTest::newRow("exponent") << u"1e9"_s << 0 << u"не целое число"_s;
+    QTest::newRow("beyond int") << u"2147483648"_s << 0 << u"слишком большое число"_s;
+    QTest::newRow("one too many") << u"1000001"_s << 0 << u"слишком большое число"_s;
+    QTest::newRow("forty digits") << QString(40, u'9') << 0 << u"слишком большое число"_s;
+    QTest::newRow("zero") << u"0"_s << 0 << u"меньше одной штуки"_s;
+    QTest::newRow("negative") << u"-1"_s << 0 << u"отрицательное число"_s;
+    QTest::newRow("plus sign") << u"+3"_s << 0 << u"не целое число"_s;
+    QTest::newRow("letters") << u"три"_s << 0 << u"не целое число"_s;
+    QTest::newRow("empty") << QString() << 0 << u"пустое значение"_s;
+    QTest::newRow("blanks only") << u"   "_s << 0 << u"пустое значение"_s;
+    QTest::newRow("thousands blank") << u"1 000"_s << 0 << u"не целое число"_s;
+}
+
+void TestStatement::countsFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, reason);
+    QString error;
+    const std::optional<int> taken = countFromText(text, &error);
+    if (count > 0) {
+        QCOMPARE(taken, std::optional<int>(count));
+        QVERIFY(error.isEmpty());
+    } else {
+        QVERIFY(!taken);
+        QCOMPARE(error,
+            u"Количество «%1» не принято: %2. Количество — целое число штук от 1 до 1\u00A0000\u00A0000."_s
+                .arg(text.size() > 40 ? text.left(40) + u'…' : text, reason));
+    }
+}
+
+void TestStatement::nameThatDoesNotFitACellIsRefused()
+{
+    QString error;
+    const QString fits(kMaxNameLength, u'ж');
+    QCOMPARE(nameFromText(fits, &error), std::optional<QString>(fits));
+    // An emoji at the edge takes two code units: the name is refused whole, never split.
+    const QString over = QString(kMaxNameLength - 1, u'ж') + u"🧱"_s;
+    QVERIFY(!nameFromText(over, &error));
+    QCOMPARE(error,
+        u"Наименование не принято: в нем 32\u00A0768 знаков, а в ячейку помещается не более 32\u00A0767."_s);
+}
+
+void TestStatement::positionsShowThePagesDigits()
+{
+    // A material of one piece shows in the statement as its page shows it (concrete 0,2923 on
+    // the foundation page and in the statement alike), wherever the page's text is fixed.
+    const Calculation jobs[]
+        = { masonryJob(), foundationJob(), paintingJob(), underlayerJob(), sowingJob() };
+    int compared = 0;
+    for (const Calculation &c : jobs) {
+        Statement s;
+        s.insert(0, { c, QString(), 1 });
+        for (const CalculationResult &r : c.results) {
+            if (r.kind != ResultKind::Material || r.value == 0 || r.text.contains(u'E'))
+                continue;
+            const int material = materialIndex(reinterpret_cast<const char16_t *>(r.material.utf16()));
+            const bool alone = std::count_if(c.results.begin(), c.results.end(),
+                                   [&](const CalculationResult &o) { return o.material == r.material; })
+                == 1;
+            if (!alone)
+                continue; // the drying oil of two rows is their sum
+            QCOMPARE(s.quantity(0, material, u',').text, r.text);
+            QCOMPARE(totalText(s, reinterpret_cast<const char16_t *>(r.material.utf16())), r.text);
+            ++compared;
+        }
+    }
+    QVERIFY(compared >= 15);
+    QCOMPARE(totalText(statementJob(), u"concrete"), u"11,784"_s);
+}
+
+void TestStatement::largeTotalsInFixedNotation()
+{
+    Statement s;
+    for (int i = 0; i < 10000; ++i)
+        s.insert(i, { masonryJob(), QString(), 1 });
+    s.insert(0, { foundationJob(), QString(), 1 }); // and a small one
+    // Independently: 10 000 times the stored mortar of one wall, every integer digit shown.
+    const double mortar = masonryJob().results[2].value;
+    QCOMPARE(masonryJob().results[2].caption, u"Раствор, м3"_s);
+    const QString expected = QString::number(static_cast<double>(mortar * 10000.0L), 'f', 0);
+    QCOMPARE(expected.size(), 5);
+    QCOMPARE(totalText(s, u"mortar"), expected);
+    QCOMPARE(totalText(s, u"brick"), u"35407800"_s);
+    QCOMPARE(totalText(s, u"concrete"), u"2,436"_s); // as the foundation page shows it
+    const QString csv = QString::fromUtf8(statementCsv(s, u"11.12.2026"_s));
+    QVERIFY(csv.contains(u"Раствор;м3;"_s + expected + u"\r\n"_s));
+    QVERIFY(!csv.contains(u'E'));
+}
+
+void TestStatement::csvNamesThatLookLikeFormulas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("link") << u"=HYPERLINK(\"http://x\";\"y\")"_s
+                          << u"\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""_s;
+    QTest::newRow("sum") << u"=1+1"_s << u"\"'=1+1\""_s;
+    QTest::newRow("two formulas") << u"=2*3;=4*5"_s << u"\"'=2*3;=4*5\""_s;
+    QTest::newRow("plus") << u"+1+1"_s << u"\"'+1+1\""_s;
+    QTest::newRow("minus") << u"-2+3"_s << u"\"'-2+3\""_s;
+    QTest::newRow("at") << u"@SUM(1;2)"_s << u"\"'@SUM(1;2)\""_s;
+    QTest::newRow("tab") << u"\t=1+1"_s << u"\"'\t=1+1\""_s;
+    QTest::newRow("carriage return") << u"\r=1+1"_s << u"\"'\r=1+1\""_s;
+    QTest::newRow("plain name stays bare") << u"Стена по оси А"_s << u"Стена по оси А"_s;
+    QTest::newRow("a formula sign inside") << u"Стена А=Б"_s << u"Стена А=Б"_s;
+}
+
+void TestStatement::csvNamesThatLookLikeFormulas()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, field);
+    QCOMPARE(csvTextField(name), field);
+    Statement s;
+    s.insert(0, { masonryJob(), name, 1 });
+    QVERIFY(QString::fromUtf8(statementCsv(s, u"11.12.2026"_s)).contains(u";"_s + field + u";"_s));
+}
+
+void TestStatement::csvReadByCalcAsTextAndNumbers()
+{
+    // LibreOffice opens the CSV: every name is a text (nothing evaluated), and every quantity a
+    // number equal to the text the window shows, large totals with all their integer digits.
+    QStringList names;
+    for (const char *n : { "=HYPERLINK(\"http://x\";\"y\")", "=1+1", "=2*3;=4*5", "+1+1",
+             "-2+3", "@SUM(1;2)", "\t=1+1", "Стена по оси А" })
+        names << QString::fromUtf8(n);
+    Statement s;
+    for (const QString &n : names)
+        s.insert(s.size(), { masonryJob(), n, 1 });
+    s.insert(s.size(), { foundationJob(), u"Фундамент"_s, 1 });
+    s.insert(s.size(), { masonryJob(), u"Много стен"_s, 10000 });
+    QTemporaryDir dir;
+    QFile csv(dir.filePath(u"names.csv"_s));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(statementCsv(s, u"11.12.2026"_s));
+    csv.close();
+    const QString xlsx = openCsvInCalc(csv.fileName(), dir.path());
+    QVERIFY2(!xlsx.isEmpty(), "LibreOffice did not open the CSV");
+    const QString out = runReader(
+        QStringLiteral(KLADOMER_PYTHON), { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), xlsx });
+    QVERIFY2(!out.startsWith(u"<failed>"_s), qPrintable(out));
+    QMap<QPair<int, int>, QString> cells; // (row, column) -> type and value
+    for (const QString &line : out.split(u'\n')) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() >= 6 && f[1] == u"cell"_s)
+            cells[{ f[2].toInt(), f[3].toInt() }] = f[4] + u' ' + f[5];
+    }
+    // Names in column 3 from row 5 on; a formula would be read as its value or an error.
+    for (int i = 0; i < names.size(); ++i) {
+        const QString expected = (names[i].startsWith(u'С') ? QString() : u"'"_s)
+            + QString(names[i]).replace(u'\t', u' ');
+        QCOMPARE(cells.value({ 5 + i, 3 }), u"s "_s + expected);
+    }
+    // The totals: material in column 1, the total in column 3, a number as the window shows it.
+    int totals = 0;
+    for (const MaterialQuantity &t : s.totals(u',')) {
+        const QString material = QString::fromUtf16(materials()[t.material].name);
+        const auto at = std::find_if(cells.keyValueBegin(), cells.keyValueEnd(),
+            [&](const auto &kv) { return kv.first.first > 5 + s.size() && kv.first.second == 1
+                                      && kv.second == u"s "_s + material; });
+        QVERIFY2(at != cells.keyValueEnd(), qPrintable(material));
+        const QString read = cells.value({ at->first.first, 3 });
+        QVERIFY2(read.startsWith(u"n "_s), qPrintable(read));
+        QCOMPARE(read.mid(2).toDouble(), QString(t.text).replace(u',', u'.').toDouble());
+        ++totals;
+    }
+    QCOMPARE(totals, 9);
 }
 
 QTEST_GUILESS_MAIN(TestStatement)
