@@ -270,7 +270,8 @@ QString FormatResult(double value, int precision, QChar separator)
     out += QLatin1Char(r.digits[0]);
     if (r.digits.size() > 1) {
         out += separator;
-        out += QString::fromLatin1(r.digits.data() + 1, static_cast<qsizetype>(r.digits.size() - 1));
+        out += QString::fromLatin1(
+            r.digits.data() + 1, static_cast<qsizetype>(r.digits.size() - 1));
     }
     out += u'E';
     out += QString::number(r.exponent - 1);
@@ -287,8 +288,8 @@ QString FormatQuantity(double value, int precision, QChar separator)
     if (r.exponent > kFormatDigits) {
         // A double this large is a whole number: its digits exactly.
         char buffer[400];
-        const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-            std::chars_format::fixed, 0);
+        const auto converted = std::to_chars(
+            buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 0);
         r.digits.assign(buffer, converted.ptr);
         r.exponent = static_cast<int>(r.digits.size());
         while (r.digits.size() > 1 && r.digits.back() == '0')

@@ -39,9 +39,9 @@ std::optional<int> countFromText(const QString &text, QString *error)
 {
     const QString digits = text.trimmed();
     const auto refuse = [&](const QString &why) -> std::optional<int> {
-        *error = u"Количество «%1» не принято: %2. Количество — целое число штук от 1 до %3."_s
-                     .arg(text.size() > 40 ? text.left(40) + u'…' : text, why,
-                         QLocale(QLocale::Russian).toString(kMaxCount));
+        *error = u"Количество «%1» не принято: %2. Количество — целое число штук от 1 до %3."_s.arg(
+            text.size() > 40 ? text.left(40) + u'…' : text, why,
+            QLocale(QLocale::Russian).toString(kMaxCount));
         return std::nullopt;
     };
     if (digits.isEmpty())
@@ -64,9 +64,10 @@ std::optional<int> countFromText(const QString &text, QString *error)
 std::optional<QString> nameFromText(const QString &text, QString *error)
 {
     if (text.size() > kMaxNameLength) {
-        *error = u"Наименование не принято: в нем %1 знаков, а в ячейку помещается не более %2."_s
-                     .arg(QLocale(QLocale::Russian).toString(text.size()),
-                         QLocale(QLocale::Russian).toString(kMaxNameLength));
+        *error
+            = u"Наименование не принято: в нем %1 знаков, а в ячейку помещается не более %2."_s.arg(
+                QLocale(QLocale::Russian).toString(text.size()),
+                QLocale(QLocale::Russian).toString(kMaxNameLength));
         return std::nullopt;
     }
     return text;

@@ -15,8 +15,8 @@ QString programName()
 
 const QStringList &positionColumnNames()
 {
-    static const QStringList names { u"№"_s, u"Работа"_s, u"Наименование"_s,
-        u"Исходные данные"_s, u"Количество"_s, u"Объем работ"_s, u"Ед. изм."_s };
+    static const QStringList names { u"№"_s, u"Работа"_s, u"Наименование"_s, u"Исходные данные"_s,
+        u"Количество"_s, u"Объем работ"_s, u"Ед. изм."_s };
     return names;
 }
 
@@ -91,8 +91,9 @@ QString csvTextField(const QString &text)
     // A spreadsheet takes a field that starts with one of these as a formula (or, in Excel, a
     // command); an apostrophe before it keeps the field a text.
     static constexpr char16_t kFormulaStarts[] = { u'=', u'+', u'-', u'@', u'\t', u'\r' };
-    if (!text.isEmpty() && std::find(std::begin(kFormulaStarts), std::end(kFormulaStarts),
-                               text.front().unicode()) != std::end(kFormulaStarts)) {
+    if (!text.isEmpty()
+        && std::find(std::begin(kFormulaStarts), std::end(kFormulaStarts), text.front().unicode())
+            != std::end(kFormulaStarts)) {
         QString escaped = u'\'' + text;
         escaped.replace(u"\""_s, u"\"\""_s);
         return u'"' + escaped + u'"';

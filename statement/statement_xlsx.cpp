@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cerrno>
 #include <cmath>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -118,10 +118,10 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
         return format;
     };
 
-    const auto text = [&](lxw_worksheet *sheet, int row, int column, const QString &value,
-                          lxw_format *format) {
-        check(worksheet_write_string(sheet, row, column, value.toUtf8().constData(), format));
-    };
+    const auto text
+        = [&](lxw_worksheet *sheet, int row, int column, const QString &value, lxw_format *format) {
+              check(worksheet_write_string(sheet, row, column, value.toUtf8().constData(), format));
+          };
     const auto cell = [&](lxw_worksheet *sheet, int row, int column, const SheetCell &c) {
         if (c.number && std::isfinite(*c.number))
             check(worksheet_write_number(sheet, row, column, *c.number, numberFormat(c.text)));

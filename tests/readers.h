@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QUrl>
 
-
 // Runs a reader program; its standard output, or "<failed>" and what it said.
 inline QString runReader(const QString &program, const QStringList &arguments)
 {
@@ -36,9 +35,12 @@ inline QString openCsvInCalc(const QString &csv, const QString &folder)
 {
     const QString profile = QUrl::fromLocalFile(folder + QStringLiteral("/profile")).toString();
     const QString out = runReader(QStringLiteral(KLADOMER_SOFFICE),
-        { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-            QStringLiteral("xlsx"), QStringLiteral("--infilter=CSV:59,34,76,1,,1049"), QStringLiteral("--outdir"), folder, csv });
-    const QString xlsx = folder + u'/' + QFileInfo(csv).completeBaseName() + QStringLiteral(".xlsx");
+        { QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
+            QStringLiteral("--infilter=CSV:59,34,76,1,,1049"), QStringLiteral("--outdir"), folder,
+            csv });
+    const QString xlsx
+        = folder + u'/' + QFileInfo(csv).completeBaseName() + QStringLiteral(".xlsx");
     return out.startsWith(QStringLiteral("<failed>")) || !QFile::exists(xlsx) ? QString() : xlsx;
 }
 #endif

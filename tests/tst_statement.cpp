@@ -1,8 +1,8 @@
 // The statement of materials without widgets: the calculation records it collects, the material
 // table, quantities times counts, the totals by material and the CSV text.
 #include "calc/materials.h"
-#include "statement/statement_sheet.h"
 #include "readers.h"
+#include "statement/statement_sheet.h"
 #include "statement_job.h"
 
 #include <QLocale>
@@ -311,9 +311,11 @@ void TestStatement::positionsShowThePagesDigits()
         for (const CalculationResult &r : c.results) {
             if (r.kind != ResultKind::Material || r.value == 0 || r.text.contains(u'E'))
                 continue;
-            const int material = materialIndex(reinterpret_cast<const char16_t *>(r.material.utf16()));
-            const bool alone = std::count_if(c.results.begin(), c.results.end(),
-                                   [&](const CalculationResult &o) { return o.material == r.material; })
+            const int material
+                = materialIndex(reinterpret_cast<const char16_t *>(r.material.utf16()));
+            const bool alone
+                = std::count_if(c.results.begin(), c.results.end(),
+                      [&](const CalculationResult &o) { return o.material == r.material; })
                 == 1;
             if (!alone)
                 continue; // the drying oil of two rows is their sum
@@ -377,8 +379,8 @@ void TestStatement::csvReadByCalcAsTextAndNumbers()
     // LibreOffice opens the CSV: every name is a text (nothing evaluated), and every quantity a
     // number equal to the text the window shows, large totals with all their integer digits.
     QStringList names;
-    for (const char *n : { "=HYPERLINK(\"http://x\";\"y\")", "=1+1", "=2*3;=4*5", "+1+1",
-             "-2+3", "@SUM(1;2)", "\t=1+1", "Стена по оси А" })
+    for (const char *n : { "=HYPERLINK(\"http://x\";\"y\")", "=1+1", "=2*3;=4*5", "+1+1", "-2+3",
+             "@SUM(1;2)", "\t=1+1", "Стена по оси А" })
         names << QString::fromUtf8(n);
     Statement s;
     for (const QString &n : names)
@@ -392,8 +394,8 @@ void TestStatement::csvReadByCalcAsTextAndNumbers()
     csv.close();
     const QString xlsx = openCsvInCalc(csv.fileName(), dir.path());
     QVERIFY2(!xlsx.isEmpty(), "LibreOffice did not open the CSV");
-    const QString out = runReader(
-        QStringLiteral(KLADOMER_PYTHON), { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), xlsx });
+    const QString out = runReader(QStringLiteral(KLADOMER_PYTHON),
+        { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), xlsx });
     QVERIFY2(!out.startsWith(u"<failed>"_s), qPrintable(out));
     QMap<QPair<int, int>, QString> cells; // (row, column) -> type and value
     for (const QString &line : out.split(u'\n')) {
@@ -411,9 +413,11 @@ void TestStatement::csvReadByCalcAsTextAndNumbers()
     int totals = 0;
     for (const MaterialQuantity &t : s.totals(u',')) {
         const QString material = QString::fromUtf16(materials()[t.material].name);
-        const auto at = std::find_if(cells.keyValueBegin(), cells.keyValueEnd(),
-            [&](const auto &kv) { return kv.first.first > 5 + s.size() && kv.first.second == 1
-                                      && kv.second == u"s "_s + material; });
+        const auto at
+            = std::find_if(cells.keyValueBegin(), cells.keyValueEnd(), [&](const auto &kv) {
+                  return kv.first.first > 5 + s.size() && kv.first.second == 1
+                      && kv.second == u"s "_s + material;
+              });
         QVERIFY2(at != cells.keyValueEnd(), qPrintable(material));
         const QString read = cells.value({ at->first.first, 3 });
         QVERIFY2(read.startsWith(u"n "_s), qPrintable(read));

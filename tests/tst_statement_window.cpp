@@ -13,49 +13,46 @@
 #include "navigation/routing.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
+#include "readers.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
 #include "test_support.h"
 #include "window_fixture.h"
 
+#include "app/application.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <cstring>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QDateTime kNow(QDate(2026, 12, 11), QTime(14, 5, 9));
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Runs a reader program; its standard output, or "<failed>".
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return u"<failed> "_s + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 } // namespace
 
 class TestStatementWindow : public QObject, protected WindowFixture {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(installQtTranslation(*qApp)); } // as the program does
     void init();
     void cleanup();
 
@@ -72,6 +69,11 @@ private slots:
     void sessionEndSavesWithoutAsking();
     void tableSpeaksItsCells();
     void accessKeysAreUnique();
+    void countTypedInTheTable_data();
+    void countTypedInTheTable();
+    void pastedNameTooLongForACell();
+    void columnNamesAlikeInEveryOutput();
+    void qtTextsInRussianErrorBoxAsEver();
 
 private:
     void calculateMasonry(int node, const QString &length);
@@ -238,7 +240,8 @@ void TestStatementWindow::editNameAndCountInPlace()
     QTRY_COMPARE(model()->statement().at(0).name, u"Wall A"_s); // the delegate commits queued
     view->setCurrentIndex(model()->index(0, StatementModel::Count));
     QTest::keyClick(view, Qt::Key_F2);
-    QApplication::focusWidget()->setProperty("value", 4); // the spin box editor
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"4"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(model()->statement().at(0).count, 4);
     const int bricks = StatementModel::FirstMaterial; // the first material column
@@ -260,17 +263,41 @@ void TestStatementWindow::excelReadBack()
     StatementWindow *w = m_window->statementWindow();
     QCOMPARE(w->proposedPath(StatementWindow::Format::Excel), u"data/Ведомость 11.12.2026.xlsx"_s);
     w->exportTo(StatementWindow::Format::Excel, u"data/job.xlsx"_s);
-    const QString out = run(QStringLiteral(KLADOMER_PYTHON),
+    const QString out = runReader(QStringLiteral(KLADOMER_PYTHON),
         { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), u"data/job.xlsx"_s });
     QVERIFY2(!out.startsWith(u"<failed>"_s), qPrintable(out));
     const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
-    QVERIFY(lines.contains(u"frozen\tA4"_s));
-    QVERIFY(lines.contains(u"orientation\tlandscape"_s));
-    QVERIFY(lines.contains(u"paper\t9"_s));
-    QVERIFY(lines.contains(u"header bold\tTrue"_s));
-    QVERIFY(lines.contains(u"title\tВедомость материалов"_s));
-    QVERIFY(lines.contains(u"cell\t1\t1\ts\tВедомость материалов — Кладомер 2, 11.12.2026"_s));
-    // Every quantity is a numeric cell holding the stored double exactly.
+    // The positions print landscape at full size, header row and first three columns on every
+    // page; the totals, on a sheet of their own, fit one A4 page wide.
+    for (const QString &fact : { u"Ведомость\tfrozen\tA4"_s, u"Ведомость\torientation\tlandscape"_s,
+             u"Ведомость\tpaper\t9"_s, u"Ведомость\tfit\tFalse\tNone\tNone"_s,
+             u"Ведомость\tprint rows\t$3:$3"_s, u"Ведомость\tprint columns\t$A:$C"_s,
+             u"Ведомость\theader bold\tTrue"_s, u"Итого\tfrozen\tA4"_s,
+             u"Итого\torientation\tportrait"_s, u"Итого\tpaper\t9"_s,
+             u"Итого\tfit\tTrue\tNone\t0"_s, // one wide is the default, left out u"Итого\theader
+                                             // bold\tTrue"_s,
+             u"title\tВедомость материалов"_s,
+             u"Ведомость\tcell\t1\t1\ts\tВедомость материалов — Кладомер 2, 11.12.2026\tGeneral"_s,
+             u"Итого\tcell\t3\t3\ts\tИтого\tGeneral"_s })
+        QVERIFY2(lines.contains(fact), qPrintable(fact + u"\n"_s + out));
+    // A numeric cell holds the stored double and its format shows the window's decimals.
+    const auto numberAt = [&](const QString &sheet, int row, int column, double value,
+                              const QString &shown) {
+        const QString prefix = u"%1\tcell\t%2\t%3\tn\t"_s.arg(sheet).arg(row).arg(column);
+        const auto line = std::find_if(
+            lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(prefix); });
+        if (line == lines.end())
+            return u"no number at "_s + prefix;
+        // libxlsxwriter writes 16 significant digits (Excel itself keeps 15).
+        const double read = line->section(u'\t', 5, 5).toDouble();
+        const double written = QString::number(value, 'g', 16).toDouble();
+        const qsizetype comma = shown.indexOf(u',');
+        const QString format
+            = comma < 0 ? u"0"_s : u"0."_s + QString(shown.size() - comma - 1, u'0');
+        if (std::memcmp(&read, &written, sizeof read) != 0 || line->section(u'\t', 6) != format)
+            return *line + u" for "_s + shown;
+        return QString();
+    };
     const Statement &s = model()->statement();
     const std::vector<int> used = s.usedMaterials();
     int checked = 0;
@@ -279,28 +306,19 @@ void TestStatementWindow::excelReadBack()
             const MaterialQuantity q = s.quantity(i, used[k], u',');
             if (q.text.isEmpty())
                 continue;
-            const QString prefix = u"cell\t%1\t%2\tn\t"_s.arg(4 + i).arg(8 + static_cast<int>(k));
-            const auto line = std::find_if(
-                lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(prefix); });
-            QVERIFY2(line != lines.end(), qPrintable(prefix));
-            // libxlsxwriter writes 16 significant digits (Excel itself keeps 15).
-            const double read = line->mid(prefix.size()).toDouble();
-            const double written = QString::number(q.value, 'g', 16).toDouble();
-            QVERIFY2(std::memcmp(&read, &written, sizeof read) == 0, qPrintable(*line));
+            const QString wrong
+                = numberAt(u"Ведомость"_s, 4 + i, 8 + static_cast<int>(k), q.value, q.text);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
             ++checked;
         }
     }
     QCOMPARE(checked, 19); // 3 + 6 + 4 + 1 + 5 materials of the five positions
-    // The totals stand in the third column, below the positions.
+    QCOMPARE(numberAt(u"Ведомость"_s, 4, 5, 3, u"3"_s), QString()); // the count
+    // The totals, row by row under their header on their own sheet.
+    int row = 4;
     for (const MaterialQuantity &t : s.totals(u',')) {
-        const double written = QString::number(t.value, 'g', 16).toDouble();
-        QVERIFY2(std::any_of(lines.begin(), lines.end(),
-                     [&](const QString &l) {
-                         return l.section(u'\t', 1, 1).toInt() > 3 + s.size()
-                             && l.section(u'\t', 2, 2) == u"4"_s && l.section(u'\t', 3, 3) == u"n"_s
-                             && l.section(u'\t', 4, 4).toDouble() == written;
-                     }),
-            qPrintable(t.text));
+        const QString wrong = numberAt(u"Итого"_s, row++, 3, t.value, t.text);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 }
 
@@ -311,7 +329,7 @@ void TestStatementWindow::pdfText()
     model()->setData(model()->index(2, StatementModel::Name), u"Ворота склада"_s);
     m_window->statementWindow()->exportTo(StatementWindow::Format::Pdf, u"data/job.pdf"_s);
     QVERIFY(readFile(u"data/job.pdf"_s).startsWith("%PDF"));
-    const QString text = run(u"pdftotext"_s, { u"-layout"_s, u"data/job.pdf"_s, u"-"_s });
+    const QString text = runReader(u"pdftotext"_s, { u"-layout"_s, u"data/job.pdf"_s, u"-"_s });
     QVERIFY2(!text.startsWith(u"<failed>"_s), qPrintable(text));
     QVERIFY(text.contains(u"Ведомость материалов"_s));
     QVERIFY(text.contains(u"Кладомер 2, 11.12.2026"_s));
@@ -330,11 +348,11 @@ void TestStatementWindow::pdfRepeatsTheHeaderOnEveryPage()
     for (int i = 0; i < 120; ++i)
         add()->trigger();
     m_window->statementWindow()->exportTo(StatementWindow::Format::Pdf, u"data/long.pdf"_s);
-    const QString info = run(u"pdfinfo"_s, { u"data/long.pdf"_s });
+    const QString info = runReader(u"pdfinfo"_s, { u"data/long.pdf"_s });
     const int pages = info.section(u"Pages:"_s, 1).trimmed().section(u'\n', 0, 0).toInt();
     QVERIFY2(pages >= 3, qPrintable(info));
     for (int page = 1; page <= pages; ++page) {
-        const QString text = run(u"pdftotext"_s,
+        const QString text = runReader(u"pdftotext"_s,
             { u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"data/long.pdf"_s,
                 u"-"_s });
         QVERIFY2(text.contains(u"Страница %1 из %2"_s.arg(page).arg(pages)), qPrintable(text));
@@ -359,7 +377,9 @@ void TestStatementWindow::failedExportKeepsTheFile()
         });
     });
     QVERIFY(!saved);
-    QCOMPARE(m_errors->messages, QStringList { u"I/O error %1."_s.arg(EFBIG) });
+    QCOMPARE(m_errors->messages,
+        QStringList {
+            u"Не удалось сохранить ведомость в файл «data/job.xlsx»: файл слишком велик."_s });
     QCOMPARE(readFile(u"data/job.xlsx"_s), earlier);
     QVERIFY(model()->hasUnsavedChanges()); // not saved, so still asked about
 }
@@ -444,6 +464,169 @@ void TestStatementWindow::accessKeysAreUnique()
     keys.removeAll(QString());
     QCOMPARE(keys.size(), 7);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+}
+
+void TestStatementWindow::countTypedInTheTable_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("count"); // 0: refused, the count stays 1
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole") << u"4"_s << false << 4 << QString();
+    QTest::newRow("the largest") << u"1000000"_s << false << 1000000 << QString();
+    QTest::newRow("pasted with blanks") << u" 12 "_s << true << 12 << QString();
+    QTest::newRow("fraction, comma") << u"1,5"_s << false << 0 << u"дробное число"_s;
+    QTest::newRow("fraction, point") << u"1.5"_s << false << 0 << u"дробное число"_s;
+    QTest::newRow("exponent") << u"1e9"_s << false << 0 << u"не целое число"_s;
+    QTest::newRow("beyond int") << u"2147483648"_s << false << 0 << u"слишком большое число"_s;
+    QTest::newRow("zero") << u"0"_s << false << 0 << u"меньше одной штуки"_s;
+    QTest::newRow("negative") << u"-1"_s << false << 0 << u"отрицательное число"_s;
+    QTest::newRow("letters") << u"abc"_s << false << 0 << u"не целое число"_s;
+    QTest::newRow("empty") << QString() << false << 0 << u"пустое значение"_s;
+    QTest::newRow("pasted fraction") << u"2,5"_s << true << 0 << u"дробное число"_s;
+}
+
+void TestStatementWindow::countTypedInTheTable()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(int, count);
+    QFETCH(QString, reason);
+    calculateMasonry(kMasonry360Node, u"10"_s);
+    add()->trigger();
+    m_window->StatementClick();
+    StatementWindow *w = m_window->statementWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    const int bricks = StatementModel::FirstMaterial;
+    const QString bricksBefore = model()->data(model()->index(0, bricks)).toString();
+    const int undoSteps = model()->undoStack()->index();
+    w->positionsView->setFocus();
+    w->positionsView->setCurrentIndex(model()->index(0, StatementModel::Count));
+    QTest::keyClick(w->positionsView, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit *>(editor));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    if (pasted) {
+        QApplication::clipboard()->setText(typed);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(editor, typed);
+    }
+    QCOMPARE(qobject_cast<QLineEdit *>(editor)->text(), typed); // nothing cut on the way
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (count > 0) {
+        QTRY_COMPARE(model()->statement().at(0).count, count);
+        QCOMPARE(model()->undoStack()->index(), undoSteps + 1);
+        QVERIFY(m_errors->messages.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_errors->messages.size(), 1);
+    QCOMPARE(m_errors->messages.constFirst(),
+        u"Количество «%1» не принято: %2. Количество — целое число штук от 1 до 1\u00A0000\u00A0000."_s
+            .arg(typed, reason));
+    QCOMPARE(model()->statement().at(0).count, 1);
+    QCOMPARE(model()->data(model()->index(0, bricks)).toString(), bricksBefore);
+    QCOMPARE(model()->undoStack()->index(), undoSteps);
+}
+
+void TestStatementWindow::pastedNameTooLongForACell()
+{
+    calculateMasonry(kMasonry360Node, u"10"_s);
+    add()->trigger();
+    model()->setData(model()->index(0, StatementModel::Name), u"Стена"_s);
+    m_window->StatementClick();
+    StatementWindow *w = m_window->statementWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    w->positionsView->setFocus();
+    w->positionsView->setCurrentIndex(model()->index(0, StatementModel::Name));
+    QTest::keyClick(w->positionsView, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    const QString pasted = QString(40000, u'ж') + u"🧱"_s;
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), pasted); // whole, not cut at 32 767 through the emoji
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(m_errors->messages.size(), 1);
+    QVERIFY2(m_errors->messages.constFirst().startsWith(u"Наименование не принято"_s),
+        qPrintable(m_errors->messages.constFirst()));
+    QCOMPARE(model()->statement().at(0).name, u"Стена"_s);
+}
+
+void TestStatementWindow::columnNamesAlikeInEveryOutput()
+{
+    // The count of pieces is «Количество» and the totals' value «Итого» in the window, the
+    // workbook, the CSV and the PDF (print draws the same pages).
+    addEveryCalculator();
+    StatementWindow *w = m_window->statementWindow();
+    QCOMPARE(model()->headerData(StatementModel::Count, Qt::Horizontal, Qt::DisplayRole).toString(),
+        u"Количество"_s);
+    QCOMPARE(w->totalsView->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+        u"Итого"_s);
+    w->exportTo(StatementWindow::Format::Csv, u"data/job.csv"_s);
+    const QString csv = QString::fromUtf8(readFile(u"data/job.csv"_s));
+    QVERIFY(csv.contains(u"\r\n№;Работа;Наименование;Исходные данные;Количество;Объем работ;"_s));
+    QVERIFY(csv.contains(u"\r\nМатериал;Ед. изм.;Итого\r\n"_s));
+    w->exportTo(StatementWindow::Format::Excel, u"data/job.xlsx"_s);
+    const QString xlsx = runReader(QStringLiteral(KLADOMER_PYTHON),
+        { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), u"data/job.xlsx"_s });
+    QVERIFY(xlsx.contains(u"Ведомость\tcell\t3\t5\ts\tКоличество\t"_s));
+    QVERIFY(xlsx.contains(u"Итого\tcell\t3\t3\ts\tИтого\t"_s));
+    w->exportTo(StatementWindow::Format::Pdf, u"data/job.pdf"_s);
+    const QString pdf = runReader(u"pdftotext"_s, { u"-layout"_s, u"data/job.pdf"_s, u"-"_s });
+    QVERIFY2(pdf.contains(u"Количество"_s) && !pdf.contains(u"Кол-во"_s), qPrintable(pdf));
+    QVERIFY2(
+        QRegularExpression(u"Материал +Ед. изм. +Итого"_s).match(pdf).hasMatch(), qPrintable(pdf));
+}
+
+void TestStatementWindow::qtTextsInRussianErrorBoxAsEver()
+{
+    // A field's context menu.
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text().remove(u'&').section(u'\t', 0, 0);
+    QCOMPARE(texts,
+        (QStringList { u"Отменить действие"_s, u"Повторить действие"_s, u"Вырезать"_s,
+            u"Копировать"_s, u"Вставить"_s, u"Удалить"_s, u"Выделить всё"_s }));
+
+    // The save dialog: its header and buttons.
+    addEveryCalculator();
+    StatementWindow *w = m_window->statementWindow();
+    QStringList seen;
+    QTimer::singleShot(0, this, [&seen] {
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
+        for (const char *name : { "backButton", "forwardButton", "toParentButton" })
+            seen << dialog->findChild<QToolButton *>(QLatin1String(name))->toolTip();
+        const auto *view = dialog->findChild<QTreeView *>(u"treeView"_s);
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            seen << view->model()->headerData(c, Qt::Horizontal).toString();
+        dialog->reject();
+    });
+    w->exportWithDialog(StatementWindow::Format::Csv);
+    QCOMPARE(seen,
+        (QStringList { u"Назад"_s, u"Вперёд"_s, u"Родительский каталог"_s, u"Имя"_s, u"Размер"_s,
+            u"Тип"_s, u"Дата изменения"_s }));
+
+    // The error box keeps its caption, its English message and «OK».
+    QStringList box;
+    QTimer::singleShot(0, this, [&box] {
+        QMessageBox *m = nullptr;
+        QTRY_VERIFY((m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+        box << m->windowTitle() << m->text();
+        for (QAbstractButton *b : m->buttons())
+            box << b->text();
+        m->accept();
+    });
+    showErrorBox(u"'1,2,3' is not a valid floating point value."_s);
+    QCOMPARE(box,
+        (QStringList {
+            u"Kladomer"_s, u"'1,2,3' is not a valid floating point value."_s, u"OK"_s }));
 }
 
 QTEST_MAIN(TestStatementWindow)
