@@ -47,6 +47,26 @@ void check(lxw_error error)
         fail(error, systemError);
 }
 
+// The lines a text takes when wrapped at blanks in a column `width` characters wide.
+int wrappedLines(const QString &text, double width)
+{
+    const int perLine = std::max(1, static_cast<int>(width) - 2);
+    int lines = 1, used = 0;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const int size = static_cast<int>(word.size());
+        if (used > 0 && used + 1 + size > perLine) {
+            ++lines;
+            used = 0;
+        }
+        used += (used > 0 ? 1 : 0) + size;
+        while (used > perLine) { // a word longer than a line breaks inside
+            ++lines;
+            used -= perLine;
+        }
+    }
+    return lines;
+}
+
 // A column wide enough for its longest text, within reason.
 double columnWidth(int longest)
 {
@@ -137,22 +157,39 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
 
     text(ws, 0, 0, sheet.title + u" — "_s + sheet.subtitle, heading);
     constexpr int kHeaderRow = 2;
-    std::vector<int> longest(sheet.positionHeader.size(), 0);
+    // Texts wrap in columns of a readable width, so that a printed page holds the repeated
+    // columns and several more; numbers keep their digits on one line.
+    std::vector<double> widths;
     for (int c = 0; c < sheet.positionHeader.size(); ++c) {
-        text(ws, kHeaderRow, c, sheet.positionHeader[c], bold);
-        longest[c] = std::min<int>(static_cast<int>(sheet.positionHeader[c].size()), 16);
+        int longest = std::min<int>(static_cast<int>(sheet.positionHeader[c].size()), 10);
+        for (const SheetRow &r : sheet.positions)
+            longest = std::max(longest, static_cast<int>(r[c].text.size()));
+        const int most = c == 1 ? 24 : c == 2 ? 18 : c == 3 ? 26 : 12;
+        widths.push_back(columnWidth(c == 0 ? 3 : std::min(longest, most)));
+        worksheet_set_column(
+            ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths.back(), nullptr);
     }
+    // A wrapped text does not make its row taller in every spreadsheet: each row is given the
+    // height of its tallest cell.
+    const auto rowHeight = [&](const QStringList &texts) {
+        int most = 1;
+        for (qsizetype c = 0; c < texts.size(); ++c)
+            most = std::max(most, wrappedLines(texts[c], widths[static_cast<std::size_t>(c)]));
+        return 15.0 * most;
+    };
+    for (int c = 0; c < sheet.positionHeader.size(); ++c)
+        text(ws, kHeaderRow, c, sheet.positionHeader[c], bold);
+    check(worksheet_set_row(ws, kHeaderRow, rowHeight(sheet.positionHeader), nullptr));
     int row = kHeaderRow + 1;
     for (const SheetRow &r : sheet.positions) {
+        QStringList texts;
         for (std::size_t c = 0; c < r.size(); ++c) {
             cell(ws, row, static_cast<int>(c), r[c]);
-            longest[c] = std::max(longest[c], static_cast<int>(r[c].text.size()));
+            texts << (r[c].number ? QString() : r[c].text);
         }
+        check(worksheet_set_row(ws, row, rowHeight(texts), nullptr));
         ++row;
     }
-    for (std::size_t c = 0; c < longest.size(); ++c)
-        worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-            columnWidth(c == 0 ? 3 : longest[c]), nullptr);
     worksheet_freeze_panes(ws, kHeaderRow + 1, 0);
     pageSetup(ws);
     worksheet_set_landscape(ws);

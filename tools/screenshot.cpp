@@ -1,7 +1,8 @@
 // Starts the real main window, sets up a scene as a user would and saves a picture of the
 // window. Used by tools/screenshot.sh for the README and the AppStream screenshot, and to look
-// at every page: screenshot OUTPUT.png (OUTPUT.pdf with the statement scene writes its PDF)
-// [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|statement-save]
+// at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
+// writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
+// statement-save|statement-preview]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -74,7 +75,7 @@ void setScene(TForm1 &w, const QString &scene)
         p->Edit12->setText(u"10"_s);
         p->works->button(2)->setChecked(true);
         p->BitBtn4->click();
-    } else if (scene == u"statement" || scene == u"statement-save") {
+    } else if (scene.startsWith(u"statement")) {
         // A small job: three walls, four identical column foundations, a floor and a painted
         // steel surface, collected in the statement with names and counts.
         StatementModel *s = w.statement();
@@ -145,12 +146,16 @@ int main(int argc, char **argv)
     if (scene == u"statement-save") // the save dialog over the statement window
         QTimer::singleShot(0, &app,
             [&] { window.statementWindow()->exportWithDialog(StatementWindow::Format::Excel); });
-    QTimer::singleShot(500, &app, [&] {
+    if (scene == u"statement-preview") // the print preview
+        QTimer::singleShot(0, &app, [&] { window.statementWindow()->print(); });
+    QTimer::singleShot(scene == u"statement-preview" ? 2000 : 500, &app, [&] {
         if (QWidget *dialog = QApplication::activeModalWidget()) {
             dialog->grab().save(output);
             dialog->close();
         } else if (scene == u"statement" && output.endsWith(u".pdf"_s))
             window.statementWindow()->exportTo(StatementWindow::Format::Pdf, output);
+        else if (scene == u"statement" && output.endsWith(u".xlsx"_s))
+            window.statementWindow()->exportTo(StatementWindow::Format::Excel, output);
         else if (scene == u"statement")
             window.statementWindow()->grab().save(output);
         else
