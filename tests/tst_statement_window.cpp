@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -59,6 +60,7 @@ private slots:
     void addFollowsTheShownResults();
     void positionsFromEveryCalculator();
     void deleteUndoRedoByKeys();
+    void deleteScatteredRowsAndUndo();
     void editNameAndCountInPlace();
     void excelReadBack();
     void pdfText();
@@ -221,6 +223,37 @@ void TestStatementWindow::deleteUndoRedoByKeys()
     QCOMPARE(model()->rowCount(), 0);
     w->undoAction->trigger();
     QCOMPARE(model()->rowCount(), 4);
+}
+
+void TestStatementWindow::deleteScatteredRowsAndUndo()
+{
+    // Runs of neighbours (0, 2-3, 5) of eight positions go and come back in their places,
+    // numbered, with the totals of before.
+    calculateMasonry(kMasonry360Node, u"10"_s);
+    for (int i = 0; i < 8; ++i) {
+        add()->trigger();
+        model()->setData(model()->index(i, StatementModel::Name), QString::number(i));
+    }
+    const auto names = [this] {
+        QStringList out;
+        for (int i = 0; i < model()->rowCount(); ++i)
+            out << model()->data(model()->index(i, StatementModel::Number)).toString() + u'.'
+                    + model()->data(model()->index(i, StatementModel::Name)).toString();
+        return out;
+    };
+    const QStringList all = names();
+    const QString bricks = model()->statement().totals(u',').front().text;
+    QSignalSpy changes(model(), &StatementModel::statementChanged);
+    model()->removePositions({ 5, 0, 3, 2, 3 });
+    QCOMPARE(changes.size(), 1); // one change for the views and the totals
+    QCOMPARE(names(), (QStringList { u"1.1"_s, u"2.4"_s, u"3.6"_s, u"4.7"_s }));
+    QCOMPARE(model()->data(model()->index(0, StatementModel::FirstMaterial)).toString(), u"4266"_s);
+    QCOMPARE(model()->statement().totals(u',').front().text, u"17064"_s); // four walls' bricks
+    model()->undoStack()->undo();
+    QCOMPARE(names(), all);
+    QCOMPARE(model()->statement().totals(u',').front().text, bricks);
+    model()->undoStack()->redo();
+    QCOMPARE(names(), (QStringList { u"1.1"_s, u"2.4"_s, u"3.6"_s, u"4.7"_s }));
 }
 
 void TestStatementWindow::editNameAndCountInPlace()
