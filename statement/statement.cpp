@@ -38,10 +38,16 @@ MaterialQuantity storedQuantity(int material, long double sum, int precision, QC
 std::optional<int> countFromText(const QString &text, QString *error)
 {
     const QString digits = text.trimmed();
+    // A long text is quoted by its start, never through the middle of a character.
+    QString quoted = text.left(40);
+    if (quoted.size() < text.size()) {
+        if (quoted.back().isHighSurrogate())
+            quoted.chop(1);
+        quoted += u'…';
+    }
     const auto refuse = [&](const QString &why) -> std::optional<int> {
         *error = u"Количество «%1» не принято: %2. Количество — целое число штук от 1 до %3."_s.arg(
-            text.size() > 40 ? text.left(40) + u'…' : text, why,
-            QLocale(QLocale::Russian).toString(kMaxCount));
+            quoted, why, QLocale(QLocale::Russian).toString(kMaxCount));
         return std::nullopt;
     };
     if (digits.isEmpty())
@@ -50,7 +56,7 @@ std::optional<int> countFromText(const QString &text, QString *error)
         if (c < u'0' || c > u'9')
             return refuse(c == u',' || c == u'.' ? u"дробное число"_s
                     : c == u'-'                  ? u"отрицательное число"_s
-                                                 : u"не целое число"_s);
+                                                 : u"допустимы только цифры"_s);
     }
     bool ok = false;
     const qlonglong count = digits.size() > 12 ? -1 : digits.toLongLong(&ok);

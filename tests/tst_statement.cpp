@@ -255,17 +255,17 @@ void TestStatement::countsFromText_data()
     QTest::newRow("the largest") << u"1000000"_s << 1000000 << QString();
     QTest::newRow("fraction, comma") << u"1,5"_s << 0 << u"дробное число"_s;
     QTest::newRow("fraction, point") << u"1.5"_s << 0 << u"дробное число"_s;
-    QTest::newRow("exponent") << u"1e9"_s << 0 << u"не целое число"_s;
+    QTest::newRow("exponent") << u"1e9"_s << 0 << u"допустимы только цифры"_s;
     QTest::newRow("beyond int") << u"2147483648"_s << 0 << u"слишком большое число"_s;
     QTest::newRow("one too many") << u"1000001"_s << 0 << u"слишком большое число"_s;
     QTest::newRow("forty digits") << QString(40, u'9') << 0 << u"слишком большое число"_s;
     QTest::newRow("zero") << u"0"_s << 0 << u"меньше одной штуки"_s;
     QTest::newRow("negative") << u"-1"_s << 0 << u"отрицательное число"_s;
-    QTest::newRow("plus sign") << u"+3"_s << 0 << u"не целое число"_s;
-    QTest::newRow("letters") << u"три"_s << 0 << u"не целое число"_s;
+    QTest::newRow("plus sign") << u"+3"_s << 0 << u"допустимы только цифры"_s;
+    QTest::newRow("letters") << u"три"_s << 0 << u"допустимы только цифры"_s;
     QTest::newRow("empty") << QString() << 0 << u"пустое значение"_s;
     QTest::newRow("blanks only") << u"   "_s << 0 << u"пустое значение"_s;
-    QTest::newRow("thousands blank") << u"1 000"_s << 0 << u"не целое число"_s;
+    QTest::newRow("thousands blank") << u"1 000"_s << 0 << u"допустимы только цифры"_s;
 }
 
 void TestStatement::countsFromText()

@@ -510,11 +510,11 @@ void TestStatementWindow::countTypedInTheTable_data()
     QTest::newRow("pasted with blanks") << u" 12 "_s << true << 12 << QString();
     QTest::newRow("fraction, comma") << u"1,5"_s << false << 0 << u"дробное число"_s;
     QTest::newRow("fraction, point") << u"1.5"_s << false << 0 << u"дробное число"_s;
-    QTest::newRow("exponent") << u"1e9"_s << false << 0 << u"не целое число"_s;
+    QTest::newRow("exponent") << u"1e9"_s << false << 0 << u"допустимы только цифры"_s;
     QTest::newRow("beyond int") << u"2147483648"_s << false << 0 << u"слишком большое число"_s;
     QTest::newRow("zero") << u"0"_s << false << 0 << u"меньше одной штуки"_s;
     QTest::newRow("negative") << u"-1"_s << false << 0 << u"отрицательное число"_s;
-    QTest::newRow("letters") << u"abc"_s << false << 0 << u"не целое число"_s;
+    QTest::newRow("letters") << u"abc"_s << false << 0 << u"допустимы только цифры"_s;
     QTest::newRow("empty") << QString() << false << 0 << u"пустое значение"_s;
     QTest::newRow("pasted fraction") << u"2,5"_s << true << 0 << u"дробное число"_s;
 }
