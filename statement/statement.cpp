@@ -111,18 +111,14 @@ void Statement::countUse(const Entry &entry, int delta)
 
 void Statement::insert(int index, StatementPosition position)
 {
-    position.count = std::max(1, position.count);
-    Entry entry = makeEntry(std::move(position));
-    countUse(entry, +1);
-    m_positions.insert(m_positions.begin() + index, std::move(entry));
+    std::vector<StatementPosition> one;
+    one.push_back(std::move(position));
+    insert(index, std::move(one));
 }
 
 StatementPosition Statement::take(int index)
 {
-    countUse(m_positions.at(index), -1);
-    StatementPosition p = std::move(m_positions.at(index).position);
-    m_positions.erase(m_positions.begin() + index);
-    return p;
+    return std::move(take(index, 1).front());
 }
 
 void Statement::insert(int index, std::vector<StatementPosition> positions)

@@ -75,15 +75,20 @@ StatementSheet statementSheet(const Statement &statement, const QString &date, Q
     return sheet;
 }
 
+namespace {
+// The text in quotes, its own quotes doubled.
+QString quotedField(QString text)
+{
+    text.replace(u"\""_s, u"\"\""_s);
+    return u'"' + text + u'"';
+}
+} // namespace
+
 QString csvField(const QString &text)
 {
     const bool quote = text.contains(u';') || text.contains(u'"') || text.contains(u'\n')
         || text.contains(u'\r') || text.startsWith(u' ') || text.endsWith(u' ');
-    if (!quote)
-        return text;
-    QString escaped = text;
-    escaped.replace(u"\""_s, u"\"\""_s);
-    return u'"' + escaped + u'"';
+    return quote ? quotedField(text) : text;
 }
 
 QString csvTextField(const QString &text)
@@ -93,11 +98,8 @@ QString csvTextField(const QString &text)
     static constexpr char16_t kFormulaStarts[] = { u'=', u'+', u'-', u'@', u'\t', u'\r' };
     if (!text.isEmpty()
         && std::find(std::begin(kFormulaStarts), std::end(kFormulaStarts), text.front().unicode())
-            != std::end(kFormulaStarts)) {
-        QString escaped = u'\'' + text;
-        escaped.replace(u"\""_s, u"\"\""_s);
-        return u'"' + escaped + u'"';
-    }
+            != std::end(kFormulaStarts))
+        return quotedField(u'\'' + text);
     return csvField(text);
 }
 

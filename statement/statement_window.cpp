@@ -70,15 +70,14 @@ QTableView *makeTable(const QString &name)
 class PositionDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-        const QModelIndex &index) const override
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setMaxLength(index.column() == StatementModel::Name ? kMaxNameLength * 4 : 64);
         editor->setAccessibleName(
             index.model()->headerData(index.column(), Qt::Horizontal).toString());
-        Q_UNUSED(option);
         return editor;
     }
 };

@@ -23,17 +23,17 @@ namespace {
 // The library's failure in words: the system's reason where it left one in errno.
 [[noreturn]] void fail(lxw_error error, int systemError)
 {
-    const bool fileError = error == LXW_ERROR_CREATING_XLSX_FILE
-        || error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE
-        || (error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE);
+    const bool temporary
+        = error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE;
+    const bool zip = error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE;
     QString reason;
-    if (fileError && systemError != 0)
+    if ((temporary || zip || error == LXW_ERROR_CREATING_XLSX_FILE) && systemError != 0)
         reason = systemErrorText(systemError);
     else if (error == LXW_ERROR_MEMORY_MALLOC_FAILED)
         reason = u"не хватает памяти"_s;
-    else if (error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE)
+    else if (temporary)
         reason = u"не удалось записать временный файл"_s;
-    else if (error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE)
+    else if (zip)
         reason = u"не удалось упаковать книгу"_s;
     else
         reason = u"внутренняя ошибка (код %1)"_s.arg(int(error));
