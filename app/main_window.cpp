@@ -3,19 +3,19 @@
 
 #include "app/application.h"
 #include "app/clock.h"
-#include "app/error_report.h"
 #include "app/home_page.h"
 #include "app/log_view.h"
 #include "app/section_page.h"
-#include "calc/foundation_page.h"
-#include "calc/masonry_page.h"
+#include "base/error_report.h"
 #include "calc/number_rules.h"
-#include "calc/page_kit.h"
-#include "calc/painting_page.h"
-#include "calc/sowing_page.h"
-#include "calc/underlayer_page.h"
 #include "log/log_file.h"
 #include "navigation/section_tree.h"
+#include "pages/foundation_page.h"
+#include "pages/masonry_page.h"
+#include "pages/page_kit.h"
+#include "pages/painting_page.h"
+#include "pages/sowing_page.h"
+#include "pages/underlayer_page.h"
 #include "resources/pictures.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
@@ -64,8 +64,8 @@ constexpr std::array<PageKind, kPageCount> kPageKinds { {
     { Page::Home, "TabSheet3", [](TForm1 &) -> QWidget * { return new HomePage; } },
     { Page::Masonry, "TabSheet1",
         [](TForm1 &w) -> QWidget * {
-            return new MasonryPage(
-                w.calculationLog(), [&w] { return w.TreeView1->selectedIndex(); });
+            return new MasonryPage(w.calculationLog(),
+                [&w] { return nodeChoice(w.TreeView1->selectedIndex(), kMasonryCalculator); });
         } },
     { Page::Foundation, "TabSheet2", makeCalculator<FoundationPage> },
     { Page::Sowing, "TabSheet4", makeCalculator<SowingPage> },

@@ -91,7 +91,10 @@ public:
     QWidget *page(Page which);
     template <typename PageWidget> PageWidget *page()
     {
-        return static_cast<PageWidget *>(page(PageWidget::kPage));
+        if constexpr (requires { PageWidget::kCalculator; })
+            return static_cast<PageWidget *>(page(calculatorPage(*PageWidget::kCalculator)));
+        else
+            return static_cast<PageWidget *>(page(PageWidget::kPage));
     }
 
     // The statement of materials, made when first used.

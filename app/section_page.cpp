@@ -2,7 +2,7 @@
 // start-up: the first JPEG decode loads the image plugin, which costs the start time.
 #include "app/section_page.h"
 
-#include "app/designer_names.h"
+#include "pages/designer_names.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -4,13 +4,13 @@
 // time it is chosen in the tree: it is built then, and painted.
 #include "app/application.h"
 #include "app/main_window.h"
-#include "calc/foundation_page.h"
-#include "calc/masonry_page.h"
-#include "calc/painting_page.h"
-#include "calc/sowing_page.h"
-#include "calc/underlayer_page.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
+#include "pages/foundation_page.h"
+#include "pages/masonry_page.h"
+#include "pages/painting_page.h"
+#include "pages/sowing_page.h"
+#include "pages/underlayer_page.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -8,8 +8,6 @@
 #include "calc/painting.h"
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
-#include "navigation/routing.h"
-#include "navigation/section_nodes.h"
 #include "statement/statement_model.h"
 #include "statement/statement_print.h"
 #include "statement/statement_window.h"
@@ -25,25 +23,19 @@
 namespace {
 std::vector<Calculation> job()
 {
-    const QChar sep = u',';
-    std::vector<Calculation> c;
-    c.push_back(masonryCalculation(nodeText(kMasonry360Node),
-        { QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1,5"),
-            QStringLiteral("1"), QStringLiteral("2,1"), QStringLiteral("0,36") },
-        computeMasonry({ 10, 3, 2, 1.5L, 1, 2.1L, 0.36L }, masonryVariantForNode(kMasonry360Node)),
-        sep));
-    c.push_back(foundationCalculation(nodeText(kFoundationNode),
-        { QStringLiteral("2"), QStringLiteral("1,5"), QStringLiteral("0,8") },
-        QStringLiteral("Объмом до 3 м3, опалубка"), computeFoundation(2, 1.5L, 0.8L), sep));
-    c.push_back(
-        paintingCalculation(nodeText(kPaintingNode), { QStringLiteral("4"), QStringLiteral("5") },
-            QStringLiteral("Окраска в один слой"), computePainting(4, 5, 0), sep));
-    c.push_back(underlayerCalculation(
-        nodeText(kUnderlayerNode), 8, QStringLiteral("2"), 2, computeUnderlayer(8, 2), sep));
-    c.push_back(
-        sowingCalculation(nodeText(kSowingNode), { QStringLiteral("10"), QStringLiteral("10") },
-            QStringLiteral("Посев трав гидропосевом, 1000 м2"), computeSowing(10, 10, 2), sep));
-    return c;
+    const auto texts = [](std::initializer_list<const char16_t *> list) {
+        QStringList t;
+        for (const char16_t *text : list)
+            t << QString::fromUtf16(text);
+        return t;
+    };
+    return {
+        kMasonryCalculator({ texts({ u"10", u"3", u"2", u"1,5", u"1", u"2,1", u"0,36" }), 1 }),
+        kFoundationCalculator({ texts({ u"2", u"1,5", u"0,8" }), 0 }),
+        kPaintingCalculator({ texts({ u"4", u"5" }), 0 }),
+        kUnderlayerCalculator({ texts({ u"2" }), 8 }),
+        kSowingCalculator({ texts({ u"10", u"10" }), 2 }),
+    };
 }
 } // namespace
 

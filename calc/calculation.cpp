@@ -4,6 +4,8 @@
 #include "calc/materials.h"
 #include "calc/number_rules.h"
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 QString CalculationResult::line() const
@@ -33,17 +35,23 @@ const CalculationResult *Calculation::workQuantity() const
 CalculationResult makeResult(
     int row, const QString &caption, double value, int precision, QChar separator, bool logged)
 {
+    const ResultCaption *known = findResultCaption(caption);
+    if (!known)
+        throw std::logic_error(
+            "no row of the caption table for the result caption \"" + caption.toStdString() + "\"");
+    return makeResult(row, caption, known->meaning, value, precision, separator, logged);
+}
+
+CalculationResult makeResult(int row, const QString &caption, const ResultMeaning &meaning,
+    double value, int precision, QChar separator, bool logged)
+{
     CalculationResult r;
     r.row = row;
     r.caption = caption;
-    const ResultCaption *known = findResultCaption(caption);
-    Q_ASSERT_X(known, "makeResult", "every result caption stands in the material table");
-    if (known) {
-        r.kind = known->kind;
-        r.unit = QString::fromUtf16(known->unit);
-        if (known->kind == ResultKind::Material)
-            r.material = QString::fromUtf16(known->material);
-    }
+    r.kind = meaning.kind;
+    r.unit = QString::fromUtf16(meaning.unit);
+    if (meaning.kind == ResultKind::Material)
+        r.material = QString::fromUtf16(meaning.material);
     r.value = value;
     r.precision = precision;
     r.text = FormatResult(value, precision, separator);

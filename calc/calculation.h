@@ -1,6 +1,6 @@
-// One calculation as a value: what was computed, from which inputs, and every result with its
-// material, unit, stored double, precision and text. A page shows it, the log lines are made
-// from it, the statement of materials collects it.
+// One calculation as a value: which calculator computed it from which request, and every result
+// with its material, unit, stored double, precision and text. A page shows it, the log lines are
+// made from it, the statement of materials collects it and can compute it again.
 #pragma once
 
 #include <QList>
@@ -14,6 +14,14 @@ enum class ResultKind {
     Material, // a material to order
     WorkQuantity, // the work's own size (masonry volume, painted area)
     Subtotal, // the sum of the rows under it ("в том числе"), not a material of its own
+};
+
+// What a result row stands for, where its calculator says so itself; the caption table gives it
+// for every other caption.
+struct ResultMeaning {
+    ResultKind kind;
+    const char16_t *material; // key into the material table; nullptr unless kind is Material
+    const char16_t *unit;
 };
 
 struct CalculationResult {
@@ -36,7 +44,21 @@ struct CalculationInput {
     QString text; // as typed, or the chosen item of a list
 };
 
+struct Calculator;
+
+// What a calculation is computed from: the input texts as typed and the chosen item of the
+// calculator's list, read with the decimal separator they were typed with.
+struct CalculationRequest {
+    QStringList texts; // in the calculator's field order
+    int choice = -1; // index into the calculator's choices; -1: none chosen
+    QChar separator = u',';
+
+    friend bool operator==(const CalculationRequest &, const CalculationRequest &) = default;
+};
+
 struct Calculation {
+    const Calculator *calculator = nullptr; // what computed it, and can compute it again
+    CalculationRequest request; // from what
     QString work; // the node text of the work
     QList<CalculationInput> inputs;
     QString summary; // the inputs in short, e.g. "стена 10 × 3 м, толщина 0,24 м"
@@ -64,6 +86,19 @@ Calculation calculationOf(const QString &work, const std::array<const char16_t *
     return c;
 }
 
-// A result row of `caption`; its kind, material and unit come from the material table.
+// The request's texts as an array of the calculator's field count.
+template <std::size_t N> std::array<QString, N> textsOf(const CalculationRequest &request)
+{
+    std::array<QString, N> texts;
+    for (std::size_t i = 0; i < N; ++i)
+        texts[i] = request.texts.value(static_cast<qsizetype>(i));
+    return texts;
+}
+
+// A result row of `caption`; its kind, material and unit come from the caption table. A caption
+// missing from it is a fault of the program: std::logic_error naming the caption.
 CalculationResult makeResult(int row, const QString &caption, double value, int precision,
     QChar separator, bool logged = true);
+// A result row whose calculator gives its meaning itself.
+CalculationResult makeResult(int row, const QString &caption, const ResultMeaning &meaning,
+    double value, int precision, QChar separator, bool logged = true);

@@ -1,6 +1,8 @@
 // Column foundation formulas: volume, formwork area and the six materials.
 #include "calc/foundation.h"
 
+using namespace Qt::StringLiterals;
+
 double foundationVolume(Extended length, Extended width, Extended height)
 {
     const double baseArea = storeDouble(length * width);
@@ -32,17 +34,33 @@ FoundationResult foundationMaterials(
     return r;
 }
 
-Calculation foundationCalculation(const QString &work, const std::array<QString, 3> &texts,
-    const QString &classItem, const FoundationResult &r, QChar separator)
+Calculation computeFoundationRequest(const CalculationRequest &request)
 {
-    Calculation c = calculationOf(work, kFoundationInputCaptions, texts, classItem);
+    const int chosen = request.choice;
+    if (chosen < 0)
+        throw AppError(u"Выберите вид работ: устройство фундаментов под колонны"_s);
+    const std::array<QString, 3> texts = textsOf<3>(request);
+    const QChar separator = request.separator;
+    const Extended length = ReadNumber(texts[0], separator);
+    const Extended width = ReadNumber(texts[1], separator);
+    const Extended height = ReadNumber(texts[2], separator);
+    // The class is checked on the volume alone, before any material quantity is stored (a
+    // huge volume outside the class is that error, not an overflow of its concrete).
+    const double volume = foundationVolume(length, width, height);
+    if (!volumeFitsClass(volume, chosen))
+        throw AppError(u"Объем фундамента %1 м3 не соответствует выбранному виду работ"_s.arg(
+            FormatResult(volume, 4, separator)));
+    const FoundationResult r = foundationMaterials(volume, length, width, height);
+
+    const QString classItem = QString::fromUtf16(kFoundationChoices.at(chosen).item);
+    Calculation c = calculationOf(
+        QString::fromUtf16(kFoundationCalculator.work), kFoundationInputCaptions, texts, classItem);
     c.summary = QStringLiteral("%1 × %2 × %3 м, %4")
                     .arg(texts[0].trimmed(), texts[1].trimmed(), texts[2].trimmed(), classItem);
     for (int i = 0; i < kFoundationMaterials; ++i)
         c.results.append(makeResult(
             i, QString::fromUtf16(kFoundationResultCaptions[i]), r.materials[i], 4, separator));
-    CalculationResult volume
-        = makeResult(-1, QStringLiteral("Объем фундамента, м3"), r.volume, 4, separator, false);
-    c.results.prepend(volume);
+    c.results.prepend(
+        makeResult(-1, QStringLiteral("Объем фундамента, м3"), r.volume, 4, separator, false));
     return c;
 }

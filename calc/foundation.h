@@ -1,7 +1,7 @@
 // Column foundations: volume from the three dimensions, class check and six materials.
 #pragma once
 
-#include "calc/calculation.h"
+#include "calc/calculator.h"
 #include "calc/number_rules.h"
 
 #include <array>
@@ -71,7 +71,25 @@ inline constexpr std::array<const char16_t *, kFoundationMaterials> kFoundationR
     u"Проволока стальная 4 мм", u"Смазка"
 };
 
-// The record: `texts` are the three dimension texts, `classItem` the chosen class's caption.
-// The volume is the work's quantity; it is neither shown in a result row nor logged.
-Calculation foundationCalculation(const QString &work, const std::array<QString, 3> &texts,
-    const QString &classItem, const FoundationResult &r, QChar separator);
+// The class is checked first, then the three dimensions are read, the volume is checked against
+// the class, and only then is any material stored. The volume is the work's quantity; it is
+// neither shown in a result row nor logged.
+Calculation computeFoundationRequest(const CalculationRequest &request);
+
+inline constexpr std::array<CalculatorField, 3> kFoundationFields { {
+    { kFoundationInputCaptions[0], u"0" },
+    { kFoundationInputCaptions[1], u"0" },
+    { kFoundationInputCaptions[2], u"0" },
+} };
+inline constexpr std::array<CalculatorChoice, kFoundationClasses> kFoundationChoices { {
+    { u"Объмом до 3 м3, опалубка" },
+    { u"Объемом до 5 м3, опалубка" },
+    { u"Объемом более 5м3, опалубка" },
+    { u"Объемом до 25 м3, опалубка" },
+    { u"Объемом более 25 м3, опалубка" },
+} };
+
+inline constexpr Calculator kFoundationCalculator { "foundation",
+    u"Фундаменты под здания и сооружения", kFoundationFields,
+    u"Устройство бетонных (ж.б) фундаментов под колонны", kFoundationChoices,
+    computeFoundationRequest };

@@ -17,18 +17,22 @@ MasonryResult computeMasonry(const MasonryInput &in, const MasonryVariant *varia
     return r;
 }
 
-const MasonryVariant *masonryVariantForNode(int nodeIndex)
+Calculation computeMasonryRequest(const CalculationRequest &request)
 {
-    for (const MasonryVariant &v : kMasonryVariants)
-        if (v.nodeIndex == nodeIndex)
-            return &v;
-    return nullptr;
-}
+    // Every field is read before anything is computed, in the page's order.
+    const std::array<QString, 7> texts = textsOf<7>(request);
+    std::array<Extended, 7> read {};
+    for (std::size_t i = 0; i < read.size(); ++i)
+        read[i] = ReadNumber(texts[i], request.separator);
+    const MasonryInput in { read[0], read[1], read[2], read[3], read[4], read[5], read[6] };
+    const int choice = request.choice;
+    const MasonryResult r
+        = computeMasonry(in, choice >= 0 ? &kMasonryVariants.at(choice) : nullptr);
+    const QChar separator = request.separator;
 
-Calculation masonryCalculation(const QString &work, const std::array<QString, 7> &texts,
-    const MasonryResult &r, QChar separator)
-{
-    Calculation c = calculationOf(work, kMasonryInputCaptions, texts);
+    Calculation c = calculationOf(
+        QString::fromUtf16(choice >= 0 ? kMasonryChoices.at(choice).item : kMasonryCalculator.work),
+        kMasonryInputCaptions, texts);
     // Openings of no area are not worth a mention.
     c.summary = QStringLiteral("стена %1 × %2 м, толщина %3 м")
                     .arg(texts[0].trimmed(), texts[1].trimmed(), texts[6].trimmed());

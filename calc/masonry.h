@@ -1,27 +1,33 @@
 // Brick masonry: wall volume less openings, and the bricks, mortar and wooden plugs it needs.
 #pragma once
 
-#include "calc/calculation.h"
+#include "calc/calculator.h"
 #include "calc/number_rules.h"
-#include "navigation/section_nodes.h"
 
 #include <array>
-#include <optional>
 
 // Consumption per cubic metre of masonry for one wall thickness, as in the handbook of material
 // consumption norms for brick structures.
 struct MasonryVariant {
-    int nodeIndex; // the masonry node of the section tree
     Extended bricksPerM3;
     Extended mortarPerM3;
     Extended plugsPerM3;
 };
 
 inline constexpr std::array<MasonryVariant, 4> kMasonryVariants { {
-    { kMasonry240Node, 400, 0.222L, 0.001L }, // 1,0 brick, 240 mm
-    { kMasonry360Node, 395, 0.235L, 0.001L }, // 1,5 bricks, 360 mm
-    { kMasonry480Node, 394, 0.236L, 0.001L }, // 2,0 bricks, 480 mm
-    { kMasonry600Node, 392, 0.246L, 0.001L }, // 2,5 bricks, 600 mm
+    { 400, 0.222L, 0.001L }, // 1,0 brick, 240 mm
+    { 395, 0.235L, 0.001L }, // 1,5 bricks, 360 mm
+    { 394, 0.236L, 0.001L }, // 2,0 bricks, 480 mm
+    { 392, 0.246L, 0.001L }, // 2,5 bricks, 600 mm
+} };
+
+// The four thicknesses, in the order of the variants: the work each names (as the section tree
+// shows it, two blanks before the bracket in the last two) and its thickness text.
+inline constexpr std::array<CalculatorChoice, 4> kMasonryChoices { {
+    { u"Кирпичная кладка 1,0 кирпич (240 мм.)", u"0,24" },
+    { u"Кирпичная кладка 1,5 кирпича (360 мм.)", u"0,36" },
+    { u"Кирпичная кладка 2,0 кирпича  (480 мм.)", u"0,48" },
+    { u"Кирпичная кладка 2,5 кирпича  (600 мм.)", u"0,6" },
 } };
 
 // The seven inputs as ReadNumber returned them.
@@ -47,12 +53,9 @@ struct MasonryResult {
     double plugs;
 };
 
-// `variant` is empty when no masonry node is selected: the materials are then 0.
+// `variant` is null when no thickness is chosen: the materials are then 0.
 // Throws EOverflow when a value exceeds the double range as it is stored.
 MasonryResult computeMasonry(const MasonryInput &in, const MasonryVariant *variant);
-
-// The variant of the selected node, or nullptr when the node is not a masonry node.
-const MasonryVariant *masonryVariantForNode(int nodeIndex);
 
 // Captions of the seven inputs, in the order the page reads them (Edit1, Edit2, Edit4, Edit5,
 // Edit6, Edit7, Edit3), and of the four result rows.
@@ -66,6 +69,19 @@ inline constexpr std::array<const char16_t *, 4> kMasonryResultCaptions {
     u"Пробки деревянные, м3"
 };
 
-// The record of a masonry calculation: `texts` are the field texts in kMasonryInputCaptions order.
-Calculation masonryCalculation(const QString &work, const std::array<QString, 7> &texts,
-    const MasonryResult &r, QChar separator);
+// Reads the seven texts, computes with the chosen thickness's variant and builds the record,
+// named after the chosen thickness's work.
+Calculation computeMasonryRequest(const CalculationRequest &request);
+
+inline constexpr std::array<CalculatorField, 7> kMasonryFields { {
+    { kMasonryInputCaptions[0], u"0" },
+    { kMasonryInputCaptions[1], u"0" },
+    { kMasonryInputCaptions[2], u"0" },
+    { kMasonryInputCaptions[3], u"0" },
+    { kMasonryInputCaptions[4], u"0" },
+    { kMasonryInputCaptions[5], u"0" },
+    { kMasonryInputCaptions[6], u"0,24", true },
+} };
+
+inline constexpr Calculator kMasonryCalculator { "masonry", u"Кирпичная кладка", kMasonryFields,
+    u"Толщина кладки", kMasonryChoices, computeMasonryRequest };

@@ -17,9 +17,7 @@ struct Material {
 
 struct ResultCaption {
     const char16_t *caption; // exactly as the page shows it
-    ResultKind kind;
-    const char16_t *material; // key; nullptr unless kind is Material
-    const char16_t *unit;
+    ResultMeaning meaning;
 };
 
 std::span<const Material> materials();

@@ -1,6 +1,8 @@
 // Painting formulas: each quantity is coefficient x area / 100, stored once.
 #include "calc/painting.h"
 
+using namespace Qt::StringLiterals;
+
 PaintingResult computePainting(Extended length, Extended width, int coats)
 {
     const PaintingCoefficients &k = kPaintingCoefficients.at(coats);
@@ -18,10 +20,21 @@ PaintingResult computePainting(Extended length, Extended width, int coats)
     return r;
 }
 
-Calculation paintingCalculation(const QString &work, const std::array<QString, 2> &texts,
-    const QString &coatItem, const PaintingResult &r, QChar separator)
+Calculation computePaintingRequest(const CalculationRequest &request)
 {
-    Calculation c = calculationOf(work, kPaintingInputCaptions, texts, coatItem);
+    const std::array<QString, 2> texts = textsOf<2>(request);
+    const QChar separator = request.separator;
+    const Extended length = ReadNumber(texts[0], separator);
+    const Extended width = ReadNumber(texts[1], separator);
+    const int coats = request.choice;
+    if (coats < 0)
+        throw AppError(u"Выберите вид работ в группе «Перечень работ»"_s);
+    // Everything is computed before the record is made: no failure leaves half a result.
+    const PaintingResult r = computePainting(length, width, coats);
+
+    const QString coatItem = QString::fromUtf16(kPaintingChoices.at(coats).item);
+    Calculation c = calculationOf(
+        QString::fromUtf16(kPaintingCalculator.work), kPaintingInputCaptions, texts, coatItem);
     c.summary
         = QStringLiteral("%1 × %2 м, %3").arg(texts[0].trimmed(), texts[1].trimmed(), coatItem);
     c.heading = QStringList { QStringLiteral("Условия расчета:"), coatItem,

@@ -1,7 +1,7 @@
 // Painting a surface with iron red lead in one or two coats: oiling and painting materials.
 #pragma once
 
-#include "calc/calculation.h"
+#include "calc/calculator.h"
 #include "calc/number_rules.h"
 
 #include <array>
@@ -45,7 +45,17 @@ inline constexpr std::array<const char16_t *, 7> kPaintingResultCaptions {
     u"Состав окрасочный, кг", u"Сурик железный тертый, кг.", u"Олифа,кг ", u"Ветошь,кг"
 };
 
-// The record: `texts` are the two sizes, `coatItem` the chosen work's caption. The area is
-// shown, not logged.
-Calculation paintingCalculation(const QString &work, const std::array<QString, 2> &texts,
-    const QString &coatItem, const PaintingResult &r, QChar separator);
+// Reads the two sizes, then takes the chosen work. The area is shown, not logged.
+Calculation computePaintingRequest(const CalculationRequest &request);
+
+inline constexpr std::array<CalculatorField, 2> kPaintingFields { {
+    { kPaintingInputCaptions[0], u"0" },
+    { kPaintingInputCaptions[1], u"0" },
+} };
+inline constexpr std::array<CalculatorChoice, 2> kPaintingChoices { {
+    { u"Окраска в один слой" },
+    { u"Окраска в два слоя" },
+} };
+
+inline constexpr Calculator kPaintingCalculator { "painting", u"Окраска поверхности (сурик)",
+    kPaintingFields, u"Перечень работ", kPaintingChoices, computePaintingRequest };

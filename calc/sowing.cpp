@@ -1,6 +1,8 @@
 // Sowing formulas.
 #include "calc/sowing.h"
 
+using namespace Qt::StringLiterals;
+
 SowingResult computeSowing(Extended length, Extended width, int work)
 {
     SowingResult r {};
@@ -10,10 +12,20 @@ SowingResult computeSowing(Extended length, Extended width, int work)
     return r;
 }
 
-Calculation sowingCalculation(const QString &work, const std::array<QString, 2> &texts,
-    const QString &workItem, const SowingResult &r, QChar separator)
+Calculation computeSowingRequest(const CalculationRequest &request)
 {
-    Calculation c = calculationOf(work, kSowingInputCaptions, texts, workItem);
+    const int work = request.choice;
+    if (work < 0)
+        throw AppError(u"Выберите вид работ в группе «Перечень работ»"_s);
+    const std::array<QString, 2> texts = textsOf<2>(request);
+    const QChar separator = request.separator;
+    const Extended length = ReadNumber(texts[0], separator);
+    const Extended width = ReadNumber(texts[1], separator);
+    const SowingResult r = computeSowing(length, width, work);
+
+    const QString workItem = QString::fromUtf16(kSowingChoices.at(work).item);
+    Calculation c = calculationOf(
+        QString::fromUtf16(kSowingCalculator.work), kSowingInputCaptions, texts, workItem);
     c.summary
         = QStringLiteral("%1 × %2 м, %3").arg(texts[0].trimmed(), texts[1].trimmed(), workItem);
     const CalculationResult area

@@ -1,7 +1,7 @@
 // Sowing perennial grasses: materials per square metre of site for three kinds of work.
 #pragma once
 
-#include "calc/calculation.h"
+#include "calc/calculator.h"
 #include "calc/number_rules.h"
 
 #include <array>
@@ -39,7 +39,19 @@ inline constexpr std::array<const char16_t *, kSowingMaterials> kSowingResultCap
     u"Спицы  деревянные, м3", u"Семена трав, кг", u"Земля растительная, м3", u"Удобрения, кг",
     u"Эмульсия битумная, л.", u"Эмульсия латексная, л.", u"Опилки, м3" };
 
-// The record: `texts` are the two sizes, `workItem` the chosen work's caption. The site's area
-// is the work's quantity, logged in the heading.
-Calculation sowingCalculation(const QString &work, const std::array<QString, 2> &texts,
-    const QString &workItem, const SowingResult &r, QChar separator);
+// The work must be chosen first, then the two sizes are read. The site's area is the work's
+// quantity, logged in the heading.
+Calculation computeSowingRequest(const CalculationRequest &request);
+
+inline constexpr std::array<CalculatorField, 2> kSowingFields { {
+    { kSowingInputCaptions[0], u"0" },
+    { kSowingInputCaptions[1], u"0" },
+} };
+inline constexpr std::array<CalculatorChoice, kSowingWorks> kSowingChoices { {
+    { u"Посев трав в ручную" },
+    { u"Посев трав с помощью механизмов" },
+    { u"Посев трав гидропосевом, 1000 м2" },
+} };
+
+inline constexpr Calculator kSowingCalculator { "sowing", u"Посев многолетних трав", kSowingFields,
+    u"Перечень работ", kSowingChoices, computeSowingRequest };

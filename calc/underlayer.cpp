@@ -39,55 +39,46 @@ constexpr UnderlayerMaterial kAcidResistant[]
     = { { AcidResistantConcrete, 1.02L }, { SulphuricAcidSolution, 26 } };
 } // namespace
 
-const std::array<const char16_t *, kUnderlayerRows> kUnderlayerRowCaptions = {
-    u"Песок, куб. метр",
-    u"Шлак или гравий, куб. метр",
-    u"Щебень, куб. метр",
-    u"Клинец, куб. метр",
-    u"Каменная мелочь. куб. метр",
-    u"Глина, куб. метр",
-    u"Битум БН-60/90, кг.",
-    u"Глина Песок, куб. метр",
-    u"Бетон, куб. метр",
-    u"Бетон кислоупорный, куб. метр",
-    u"Водный раствор серной кислоты, кг.",
-    u"Камень булыжный, м3",
-};
+using K = ResultKind;
+const std::array<UnderlayerRow, kUnderlayerRows> kUnderlayerRowTable = { {
+    { u"Песок, куб. метр", { K::Material, u"sand", u"м3" } },
+    { u"Шлак или гравий, куб. метр", { K::Material, u"slag_or_gravel", u"м3" } },
+    { u"Щебень, куб. метр", { K::Material, u"crushed_stone", u"м3" } },
+    { u"Клинец, куб. метр", { K::Material, u"wedge_stone", u"м3" } },
+    { u"Каменная мелочь. куб. метр", { K::Material, u"stone_chippings", u"м3" } },
+    { u"Глина, куб. метр", { K::Material, u"clay", u"м3" } },
+    { u"Битум БН-60/90, кг.", { K::Material, u"bitumen", u"кг" } },
+    { u"Глина Песок, куб. метр", { K::Material, u"clay_sand", u"м3" } },
+    { u"Бетон, куб. метр", { K::Material, u"concrete", u"м3" } },
+    { u"Бетон кислоупорный, куб. метр", { K::Material, u"acid_resistant_concrete", u"м3" } },
+    { u"Водный раствор серной кислоты, кг.", { K::Material, u"sulphuric_acid_solution", u"кг" } },
+    { u"Камень булыжный, м3", { K::Material, u"cobblestone", u"м3" } },
+} };
 
 // Kind 9's heading names the acid-resistant underlayer it computes.
 const std::array<UnderlayerKind, kUnderlayerKinds> kUnderlayerKindTable = { {
-    { u"Устройство подстилающего слоя из песка",
-        u"Выбрано:  Устройство подстилающего слоя из песка",
+    { u"Выбрано:  Устройство подстилающего слоя из песка",
         u"Произведен расчет: Устройство подстилающего слоя из песка", 4, kSand },
-    { u"Устройство подстилающего слоя из шлака",
-        u"Выбрано:  Устройство подстилающего слоя из шлака",
+    { u"Выбрано:  Устройство подстилающего слоя из шлака",
         u"Произведен расчет: Устройство подстилающего слоя из шлака", 4, kSlag },
-    { u"Устройство подстиляющего слоя из щебня",
-        u"Выбрано:  Устройство подстиляющего слоя из щебня",
+    { u"Выбрано:  Устройство подстиляющего слоя из щебня",
         u"Произведен расчет: Устройство подстиляющего слоя из щебня", 4, kCrushedStone },
-    { u"Устройство глинобитного подстилающего слоя",
-        u"Выбрано:  Устройство глинобитного подстилающего слоя без добавок",
+    { u"Выбрано:  Устройство глинобитного подстилающего слоя без добавок",
         u"Произведен расчет: Устройство глинобитного подстилающего слоя без добавок", 4,
         kRammedClay },
-    { u"То же с масляннистыми добавками",
-        u"Выбрано:  Устройство глинобитного подстилающего слоя с масляннистыми добавками",
+    { u"Выбрано:  Устройство глинобитного подстилающего слоя с масляннистыми добавками",
         u"Произведен расчет: Устройство глинобитного подстилающего слоя с масляннистыми добавками",
         4, kRammedClayOily },
-    { u"То же с добавкой щебня",
-        u"Выбрано:  Устройство глинобитного подстилающего слоя с добавлением щебня",
+    { u"Выбрано:  Устройство глинобитного подстилающего слоя с добавлением щебня",
         u"Произведен расчет: Устройство глинобитного подстилающего слоя с добавкой щебня", 4,
         kRammedClayStone },
-    { u"Устройство глинобетонного подстилающего слоя",
-        u"Выбрано:  Устройство глинобетонного подстилающего слоя",
+    { u"Выбрано:  Устройство глинобетонного подстилающего слоя",
         u"Произведен расчет: Устройство глинобетонного подстилающего слоя", 4, kClayConcrete },
-    { u"Устройство булыжного подстилающего слоя",
-        u"Выбрано:  Устройство булыжного подстилающего слоя",
+    { u"Выбрано:  Устройство булыжного подстилающего слоя",
         u"Произведен расчет: Устройство булыжного подстилающего слоя", 4, kCobblestone },
-    { u"Устройство бетонного подстилающего слоя",
-        u"Выбрано:  Устройство бетонного подстилающего слоя",
+    { u"Выбрано:  Устройство бетонного подстилающего слоя",
         u"Произведен расчет: Устройство бетонного подстилающего слоя", 5, kConcrete },
-    { u"Устройство кислотоупорного подстилающего слоя",
-        u"Выбрано:  Устройство кислотоупорного подстилающего слоя",
+    { u"Выбрано:  Устройство кислотоупорного подстилающего слоя",
         u"Произведен расчет: Устройство кислотоупорного подстилающего слоя", 5, kAcidResistant },
 } };
 
@@ -99,17 +90,25 @@ std::vector<UnderlayerQuantity> computeUnderlayer(int kind, Extended volume)
     return quantities;
 }
 
-Calculation underlayerCalculation(const QString &work, int kind, const QString &volumeText,
-    Extended volume, const std::vector<UnderlayerQuantity> &quantities, QChar separator)
+Calculation computeUnderlayerRequest(const CalculationRequest &request)
 {
+    const int kind = request.choice;
+    if (kind < 0)
+        throw AppError(QStringLiteral("Выберите вид подстилающего слоя"));
+    const QString volumeText = request.texts.value(0);
+    const QChar separator = request.separator;
+    const Extended volume = ReadNumber(volumeText, separator);
+    // Every quantity is stored before the record is made, so an overflow gives no record.
+    const std::vector<UnderlayerQuantity> quantities = computeUnderlayer(kind, volume);
+
     const UnderlayerKind &k = kUnderlayerKindTable.at(kind);
+    const QString item = QString::fromUtf16(kUnderlayerChoices.at(kind).item);
     const QString volumeCaption = QString::fromUtf16(kUnderlayerVolumeCaption);
     Calculation c;
-    c.work = work;
-    c.inputs.append({ QStringLiteral("Вид работ"), QString::fromUtf16(k.item) });
-    c.inputs.append({ volumeCaption + QStringLiteral(", м3"), volumeText });
-    c.summary = QString::fromUtf16(k.item) + QStringLiteral(", ") + volumeText.trimmed()
-        + QStringLiteral(" м3");
+    c.work = QString::fromUtf16(kUnderlayerCalculator.work);
+    c.inputs.append({ QStringLiteral("Вид работ"), item });
+    c.inputs.append({ QString::fromUtf16(kUnderlayerFields[0].caption), volumeText });
+    c.summary = item + QStringLiteral(", ") + volumeText.trimmed() + QStringLiteral(" м3");
     c.heading = QStringList { QString::fromUtf16(k.headingLine), QStringLiteral("Условия расчета:"),
         volumeCaption + QStringLiteral(": ") + volumeText + u' '
             + QString::fromUtf16(kUnderlayerVolumeUnit),
@@ -117,10 +116,13 @@ Calculation underlayerCalculation(const QString &work, int kind, const QString &
     // The volume as a quantity of the work, where a double holds it (the materials may be
     // smaller than a volume beyond the double range).
     if (std::fabs(volume) <= std::numeric_limits<double>::max())
-        c.results.append(makeResult(-1, volumeCaption + QStringLiteral(", м3"),
-            static_cast<double>(volume), 4, separator, false));
-    for (const UnderlayerQuantity &q : quantities)
-        c.results.append(makeResult(q.row, QString::fromUtf16(kUnderlayerRowCaptions[q.row]),
-            q.value, k.precision, separator));
+        c.results.append(makeResult(-1, QString::fromUtf16(kUnderlayerFields[0].caption),
+            { ResultKind::WorkQuantity, nullptr, u"м3" }, static_cast<double>(volume), 4, separator,
+            false));
+    for (const UnderlayerQuantity &q : quantities) {
+        const UnderlayerRow &row = kUnderlayerRowTable.at(q.row);
+        c.results.append(makeResult(
+            q.row, QString::fromUtf16(row.caption), row.meaning, q.value, k.precision, separator));
+    }
     return c;
 }

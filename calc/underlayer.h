@@ -1,7 +1,7 @@
 // Floor underlayers: ten kinds, each a list of materials per cubic metre of underlayer.
 #pragma once
 
-#include "calc/calculation.h"
+#include "calc/calculator.h"
 #include "calc/number_rules.h"
 
 #include <array>
@@ -18,15 +18,21 @@ struct UnderlayerMaterial {
 };
 
 struct UnderlayerKind {
-    const char16_t *item; // caption in the kind list
     const char16_t *selectionLine; // logged when the kind is chosen
     const char16_t *headingLine; // first line of a calculation block
     int precision; // significant digits of its results
     std::span<const UnderlayerMaterial> materials; // in the order shown and logged
 };
 
+// A row of the materials group: its caption and the material it gives.
+struct UnderlayerRow {
+    const char16_t *caption;
+    ResultMeaning meaning;
+};
+
 // The rows of the materials group (row 7, clay and sand, belongs to no kind).
-extern const std::array<const char16_t *, kUnderlayerRows> kUnderlayerRowCaptions;
+extern const std::array<UnderlayerRow, kUnderlayerRows> kUnderlayerRowTable;
+// The kinds, in the order of kUnderlayerChoices.
 extern const std::array<UnderlayerKind, kUnderlayerKinds> kUnderlayerKindTable;
 
 struct UnderlayerQuantity {
@@ -40,6 +46,25 @@ std::vector<UnderlayerQuantity> computeUnderlayer(int kind, Extended volume);
 inline constexpr const char16_t *kUnderlayerVolumeCaption = u"Объем подстилающего слоя";
 inline constexpr const char16_t *kUnderlayerVolumeUnit = u"куб. метр(ов)";
 
-// The record of a calculation of `kind` for the volume as typed and as read.
-Calculation underlayerCalculation(const QString &work, int kind, const QString &volumeText,
-    Extended volume, const std::vector<UnderlayerQuantity> &quantities, QChar separator);
+// A kind must be chosen; then the volume is read and every quantity of the kind is stored.
+Calculation computeUnderlayerRequest(const CalculationRequest &request);
+
+inline constexpr std::array<CalculatorField, 1> kUnderlayerFields { {
+    { u"Объем подстилающего слоя, м3", u"1" },
+} };
+inline constexpr std::array<CalculatorChoice, kUnderlayerKinds> kUnderlayerChoices { {
+    { u"Устройство подстилающего слоя из песка" },
+    { u"Устройство подстилающего слоя из шлака" },
+    { u"Устройство подстиляющего слоя из щебня" },
+    { u"Устройство глинобитного подстилающего слоя" },
+    { u"То же с масляннистыми добавками" },
+    { u"То же с добавкой щебня" },
+    { u"Устройство глинобетонного подстилающего слоя" },
+    { u"Устройство булыжного подстилающего слоя" },
+    { u"Устройство бетонного подстилающего слоя" },
+    { u"Устройство кислотоупорного подстилающего слоя" },
+} };
+
+inline constexpr Calculator kUnderlayerCalculator { "underlayer", u"Устройство подстилающих слоев",
+    kUnderlayerFields, u"Устройство подстилающего слоя", kUnderlayerChoices,
+    computeUnderlayerRequest };

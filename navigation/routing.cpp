@@ -26,9 +26,25 @@ QString nodeText(int nodeIndex)
 
 QString thicknessText(const SectionNode &node, QChar decimalSeparator)
 {
-    QString text = QString::fromUtf16(node.thickness);
-    text.replace(u',', decimalSeparator);
-    return text;
+    return node.calculator ? node.calculator->choiceFieldText(node.choice, decimalSeparator)
+                           : QString();
+}
+
+Page calculatorPage(const Calculator &calculator)
+{
+    for (const SectionNode &node : kSectionNodes) {
+        if (node.calculator == &calculator)
+            return node.page;
+    }
+    return Page::Count;
+}
+
+int nodeChoice(int nodeIndex, const Calculator &calculator)
+{
+    if (nodeIndex < 0 || nodeIndex >= kNodeCount)
+        return -1;
+    const SectionNode &node = kSectionNodes[nodeIndex];
+    return node.calculator == &calculator ? node.choice : -1;
 }
 
 void routeNode(int nodeIndex, RouteCause cause, QChar decimalSeparator, RoutingTarget &target)

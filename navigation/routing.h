@@ -24,7 +24,14 @@ void routeNode(int nodeIndex, RouteCause cause, QChar decimalSeparator, RoutingT
 // The thickness text of a masonry node with the given decimal separator ("0,24" or "0.24").
 QString thicknessText(const SectionNode &node, QChar decimalSeparator);
 
+// The choice of `calculator` the node stands for; -1 when the node opens another calculator, none,
+// or the calculator without a choice of its own.
+int nodeChoice(int nodeIndex, const Calculator &calculator);
+
 QString nodeText(int nodeIndex);
+
+// The page of the calculator's nodes.
+Page calculatorPage(const Calculator &calculator);
 
 // The log line of a node chosen by a click: "Выбрано:  " (two blanks) and the node's text.
 QString selectionLine(int nodeIndex);

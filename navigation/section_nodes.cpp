@@ -9,10 +9,13 @@ static_assert(
                 return false;
             if (n.parent >= i || (n.parent >= 0 && kSectionNodes[n.parent].parent != -1))
                 return false;
-            if ((n.effect == SideEffect::Thickness) != (n.thickness != nullptr))
+            const bool writesChoice = n.calculator && n.choice >= 0
+                && n.choice < static_cast<int>(n.calculator->choices.size())
+                && n.calculator->choices[n.choice].fieldText;
+            if ((n.effect == SideEffect::Thickness) != writesChoice)
                 return false;
         }
         return true;
     }(),
     "every node has a row; a parent comes before its children and lies at the top level; "
-    "exactly the thickness routes carry a thickness");
+    "exactly the thickness routes stand for a choice that writes a thickness");

@@ -1,6 +1,13 @@
 // The section tree's seventeen nodes, in depth-first order (a parent before its children), each
-// with where it leads: the page it makes current and the side effect on the window.
+// with where it leads: the page it makes current, the side effect on the window, and the
+// calculator (and its choice) a work node opens.
 #pragma once
+
+#include "calc/foundation.h"
+#include "calc/masonry.h"
+#include "calc/painting.h"
+#include "calc/sowing.h"
+#include "calc/underlayer.h"
 
 #include <array>
 
@@ -14,7 +21,7 @@ enum class SideEffect {
     ShowNote, // show it
     ShowNoteOnClick, // show it when the route comes from a click on the tree, else nothing
     SectionName, // the section page names the node
-    Thickness, // the masonry page's thickness field receives the node's thickness
+    Thickness, // the masonry page's thickness field receives the text of the node's choice
 };
 
 // The nodes by name; their values are the rows of the table below.
@@ -45,35 +52,36 @@ struct SectionNode {
     bool changesPage; // false: the page stays as it is
     Page page;
     SideEffect effect;
-    const char16_t *thickness = nullptr; // with a comma; written with the regional separator
+    const Calculator *calculator = nullptr; // the calculator of a work node
+    int choice = -1; // the calculator's choice the node stands for (a masonry thickness)
 };
 
-// Nodes 4 and 5 carry two blanks before the bracket.
+// A work node's text is its calculator's work, or the work of its choice.
 inline constexpr std::array<SectionNode, kNodeCount> kSectionNodes { {
     { u"Главная страница", -1, true, Page::Home, SideEffect::HideNote },
     { u"Конструкции из кирпича", -1, true, Page::Section, SideEffect::SectionName },
-    { u"Кирпичная кладка 1,0 кирпич (240 мм.)", kBrickSectionNode, true, Page::Masonry,
-        SideEffect::Thickness, u"0,24" },
-    { u"Кирпичная кладка 1,5 кирпича (360 мм.)", kBrickSectionNode, true, Page::Masonry,
-        SideEffect::Thickness, u"0,36" },
-    { u"Кирпичная кладка 2,0 кирпича  (480 мм.)", kBrickSectionNode, true, Page::Masonry,
-        SideEffect::Thickness, u"0,48" },
-    { u"Кирпичная кладка 2,5 кирпича  (600 мм.)", kBrickSectionNode, true, Page::Masonry,
-        SideEffect::Thickness, u"0,6" },
+    { kMasonryChoices[0].item, kBrickSectionNode, true, Page::Masonry, SideEffect::Thickness,
+        &kMasonryCalculator, 0 },
+    { kMasonryChoices[1].item, kBrickSectionNode, true, Page::Masonry, SideEffect::Thickness,
+        &kMasonryCalculator, 1 },
+    { kMasonryChoices[2].item, kBrickSectionNode, true, Page::Masonry, SideEffect::Thickness,
+        &kMasonryCalculator, 2 },
+    { kMasonryChoices[3].item, kBrickSectionNode, true, Page::Masonry, SideEffect::Thickness,
+        &kMasonryCalculator, 3 },
     { u"Конструкции монолитные", -1, true, Page::Section, SideEffect::SectionName },
-    { u"Фундаменты под здания и сооружения", kMonolithicSectionNode, true, Page::Foundation,
-        SideEffect::ShowNote },
+    { kFoundationCalculator.work, kMonolithicSectionNode, true, Page::Foundation,
+        SideEffect::ShowNote, &kFoundationCalculator },
     { u"Конструкции из дерева", -1, true, Page::Section, SideEffect::SectionName },
     // Fire protection opens no page: the page shown stays.
     { u"Огнезащита", kTimberSectionNode, false, Page::Home, SideEffect::None },
     { u"Конструкции из металла", -1, true, Page::Section, SideEffect::SectionName },
-    { u"Окраска поверхности (сурик)", kMetalSectionNode, true, Page::Painting,
-        SideEffect::ShowNote },
+    { kPaintingCalculator.work, kMetalSectionNode, true, Page::Painting, SideEffect::ShowNote,
+        &kPaintingCalculator },
     { u"Полы", -1, true, Page::Section, SideEffect::SectionName },
-    { u"Устройство подстилающих слоев", kFloorsNode, true, Page::Underlayer,
-        SideEffect::ShowNoteOnClick },
+    { kUnderlayerCalculator.work, kFloorsNode, true, Page::Underlayer, SideEffect::ShowNoteOnClick,
+        &kUnderlayerCalculator },
     { u"Благоустройство", -1, true, Page::Section, SideEffect::SectionName },
-    { u"Посев многолетних трав", kLandscapingSectionNode, true, Page::Sowing,
-        SideEffect::ShowNote },
+    { kSowingCalculator.work, kLandscapingSectionNode, true, Page::Sowing, SideEffect::ShowNote,
+        &kSowingCalculator },
     { u"О программе", -1, true, Page::Home, SideEffect::ShowNote },
 } };

@@ -1,7 +1,7 @@
 // The statement window: views over the statement's models, the undo actions and the exports.
 #include "statement/statement_window.h"
 
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "base/system_error_text.h"
 #include "log/in_out_error.h"
 #include "log/log_file.h"

@@ -8,48 +8,38 @@
 #include "calc/painting.h"
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
-#include "navigation/routing.h"
-#include "navigation/section_nodes.h"
 #include "statement/statement.h"
 
 inline Calculation masonryJob()
 {
-    MasonryInput in { 10, 3, 2, 1.5L, 1, 2.1L, 0.36L };
-    const MasonryResult r = computeMasonry(in, masonryVariantForNode(kMasonry360Node));
-    return masonryCalculation(nodeText(kMasonry360Node),
-        { QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1,5"),
-            QStringLiteral("1"), QStringLiteral("2,1"), QStringLiteral("0,36") },
-        r, u',');
+    return kMasonryCalculator(
+        { { QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1,5"),
+              QStringLiteral("1"), QStringLiteral("2,1"), QStringLiteral("0,36") },
+            1, u',' });
 }
 
 inline Calculation foundationJob()
 {
-    const FoundationResult r = computeFoundation(2, 1.5L, 0.8L);
-    return foundationCalculation(nodeText(kFoundationNode),
-        { QStringLiteral("2"), QStringLiteral("1,5"), QStringLiteral("0,8") },
-        QStringLiteral("Объмом до 3 м3, опалубка"), r, u',');
+    return kFoundationCalculator(
+        { { QStringLiteral("2"), QStringLiteral("1,5"), QStringLiteral("0,8") }, 0, u',' });
 }
 
 inline Calculation paintingJob()
 {
-    const PaintingResult r = computePainting(4, 5, 0);
-    return paintingCalculation(nodeText(kPaintingNode),
-        { QStringLiteral("4"), QStringLiteral("5") }, QStringLiteral("Окраска в один слой"), r,
-        u',');
+    return kPaintingCalculator({ { QStringLiteral("4"), QStringLiteral("5") }, 0, u',' });
 }
 
 inline Calculation underlayerJob()
 {
     const int concrete = 8;
-    return underlayerCalculation(nodeText(kUnderlayerNode), concrete, QStringLiteral("2"), 2,
-        computeUnderlayer(concrete, 2), u',');
+    return kUnderlayerCalculator({ { QStringLiteral("2") }, concrete, u',' });
 }
 
 inline Calculation sowingJob()
 {
-    const SowingResult r = computeSowing(10, 10, 2);
-    return sowingCalculation(nodeText(kSowingNode), { QStringLiteral("10"), QStringLiteral("10") },
-        QStringLiteral("Посев трав гидропосевом, 1000 м2"), r, u',');
+    const int hydroseeding = 2;
+    return kSowingCalculator(
+        { { QStringLiteral("10"), QStringLiteral("10") }, hydroseeding, u',' });
 }
 
 inline Statement statementJob()

@@ -1,7 +1,6 @@
 // The column foundation page driven through its widgets, with a real log.
-#include "calc/foundation_page.h"
-#include "calculator_cases.h"
 #include "log/calculation_log.h"
+#include "pages/foundation_page.h"
 #include "test_support.h"
 
 #include <QAbstractButton>
@@ -69,7 +68,18 @@ void TestFoundationPage::startState()
 
 void TestFoundationPage::volumeLink_data()
 {
-    addFoundationVolumeCases();
+    // The link is the page's own computation: length, width, height, the volume text.
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("volume");
+    QTest::newRow("2x1,5x0,8") << u"2"_s << u"1,5"_s << u"0,8"_s << u"2,4"_s;
+    QTest::newRow("1,2x1,2x1") << u"1,2"_s << u"1,2"_s << u"1"_s << u"1,44"_s;
+    QTest::newRow("1,1 cube") << u"1,1"_s << u"1,1"_s << u"1,1"_s << u"1,331"_s;
+    QTest::newRow("0,1x0,1x0,05") << u"0,1"_s << u"0,1"_s << u"0,05"_s << u"0,0005"_s;
+    QTest::newRow("0,01x0,01x0,1") << u"0,01"_s << u"0,01"_s << u"0,1"_s << u"1E-5"_s;
+    QTest::newRow("25x20x30") << u"25"_s << u"20"_s << u"30"_s << u"1,5E4"_s;
+    QTest::newRow("negative") << u"-2"_s << u"1"_s << u"1"_s << u"-2"_s;
 }
 
 void TestFoundationPage::volumeLink()

@@ -5,11 +5,11 @@
 #include "app/log_view.h"
 #include "app/main_window.h"
 #include "app/section_page.h"
-#include "calc/masonry_page.h"
 #include "log/log_file.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
 #include "node_cases.h"
+#include "pages/masonry_page.h"
 #include "test_support.h"
 #include "window_fixture.h"
 
@@ -151,18 +151,16 @@ namespace {
 void addNodeRows()
 {
     QTest::addColumn<int>("node");
-    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("page"); // a Page
     QTest::addColumn<QString>("sectionName");
     QTest::addColumn<QString>("thickness");
     QTest::addColumn<int>("noteOnChange");
     QTest::addColumn<int>("noteOnClick");
     for (int i = 0; i < kNodeCount; ++i) {
-        const NodeCase &c = kNodeCases[i];
-        QTest::addRow("node %d", i)
-            << i << QString::fromLatin1(c.pageName ? c.pageName : "TabSheet3")
-            << (c.sectionName ? QString::fromUtf16(c.sectionName) : QString())
-            << QString::fromUtf16(c.thickness ? c.thickness : u"0,24") << c.noteOnChange
-            << c.noteOnClick;
+        const NodeCase c = nodeCase(i);
+        QTest::addRow("%s", qPrintable(nodeText(i)))
+            << i << int(c.changesPage ? c.page : Page::Home) << c.sectionName
+            << (c.thickness.isEmpty() ? u"0,24"_s : c.thickness) << c.noteOnChange << c.noteOnClick;
     }
 }
 } // namespace
@@ -175,7 +173,7 @@ void TestMainWindow::clickRoutesAndLogs_data()
 void TestMainWindow::clickRoutesAndLogs()
 {
     QFETCH(int, node);
-    QFETCH(QString, page);
+    QFETCH(int, page);
     QFETCH(QString, sectionName);
     QFETCH(QString, thickness);
     QFETCH(int, noteOnClick);
@@ -183,7 +181,7 @@ void TestMainWindow::clickRoutesAndLogs()
 
     clickNode(node);
     QCOMPARE(m_window->TreeView1->selectedIndex(), node);
-    QCOMPARE(currentPage()->objectName(), page);
+    QCOMPARE(currentPage(), m_window->page(Page(page)));
     QCOMPARE(m_window->StatusPanel0->text(), u"Текущий расчет: "_s + text);
     if (!sectionName.isEmpty())
         QCOMPARE(m_window->page<SectionPage>()->Label76->text(), sectionName);
@@ -203,11 +201,11 @@ void TestMainWindow::selectionChangeRoutesWithoutLogging_data()
 void TestMainWindow::selectionChangeRoutesWithoutLogging()
 {
     QFETCH(int, node);
-    QFETCH(QString, page);
+    QFETCH(int, page);
     QFETCH(QString, thickness);
     QFETCH(int, noteOnChange);
     m_window->TreeView1->selectIndex(node);
-    QCOMPARE(currentPage()->objectName(), page);
+    QCOMPARE(currentPage(), m_window->page(Page(page)));
     QCOMPARE(m_window->StatusPanel0->text(), u"Текущий расчет: "_s + nodeText(node));
     QCOMPARE(m_window->page<MasonryPage>()->Edit3->text(), thickness);
     QCOMPARE(!m_window->page<HomePage>()->Memo1->isHidden(), noteOnChange == 1);
@@ -277,14 +275,14 @@ void TestMainWindow::keyboardSelectionLogsNothing()
 void TestMainWindow::bookImagesFollowSelection()
 {
     const auto key = [this](int i) { return m_window->TreeView1->node(i)->icon(0).cacheKey(); };
-    const qint64 closed = key(0);
+    const qint64 closed = key(kHomeNode);
     clickNode(kBrickSectionNode);
-    const qint64 open = key(1);
+    const qint64 open = key(kBrickSectionNode);
     QVERIFY(open != closed);
-    QCOMPARE(key(0), closed);
+    QCOMPARE(key(kHomeNode), closed);
     clickNode(kFloorsNode); // "Полы" keeps the closed book
-    QCOMPARE(key(12), closed);
-    QCOMPARE(key(1), closed);
+    QCOMPARE(key(kFloorsNode), closed);
+    QCOMPARE(key(kBrickSectionNode), closed);
     QVERIFY(!m_window->TreeView1->node(kBrickSectionNode)
                  ->isExpanded()); // lost the selection: collapsed
     QVERIFY(m_window->TreeView1->node(kFloorsNode)->isExpanded());
@@ -333,7 +331,7 @@ void TestMainWindow::backAndForward()
         QCOMPARE(m_window->StatusPanel0->text(), status);
     else
         QCOMPARE(m_window->StatusPanel0->text(), u"Текущий расчет: "_s + nodeText(to));
-    if (to == 5)
+    if (to == kMasonry600Node)
         QCOMPARE(m_window->page<MasonryPage>()->Edit3->text(), u"0,6"_s);
 }
 

@@ -1,7 +1,6 @@
 // The brick masonry page driven through its widgets, with a real log.
-#include "calc/masonry_page.h"
-#include "calculator_cases.h"
 #include "log/calculation_log.h"
+#include "pages/masonry_page.h"
 #include "test_support.h"
 
 #include <QLocale>
@@ -16,8 +15,6 @@ private slots:
 
     void startState();
     void workedExample();
-    void calculate_data();
-    void calculate();
     void clickEmptiesOnlyByMouse();
     void noMasonryNodeGivesZeroMaterials();
     void pointSettingsStopAtACommaThickness();
@@ -28,13 +25,13 @@ private:
     void enter(const QStringList &six); // Edit1, 2, 4, 5, 6, 7
     QStringList shownResults() const;
 
-    int m_node = 3;
+    int m_thickness = 1; // the choice of the selected tree node: 1,5 bricks
 };
 
 void TestMasonryPage::init()
 {
-    m_node = 3;
-    startPage([this] { return m_node; });
+    m_thickness = 1;
+    startPage([this] { return m_thickness; });
     m_page->Edit3->setText(u"0,36"_s);
 }
 
@@ -81,24 +78,6 @@ void TestMasonryPage::workedExample()
         }));
 }
 
-void TestMasonryPage::calculate_data()
-{
-    addMasonryCases();
-}
-
-void TestMasonryPage::calculate()
-{
-    QFETCH(int, node);
-    QFETCH(QStringList, inputs);
-    QFETCH(QStringList, texts);
-    m_node = node;
-    enter(inputs.mid(0, 6));
-    m_page->Edit3->setText(inputs[6]); // the thickness the tree routing writes
-    QTest::mouseClick(m_page->BitBtn9, Qt::LeftButton);
-    QVERIFY(m_errors->messages.isEmpty());
-    QCOMPARE(shownResults(), texts);
-}
-
 void TestMasonryPage::clickEmptiesOnlyByMouse()
 {
     m_page->Edit2->setText(u"3"_s);
@@ -113,7 +92,7 @@ void TestMasonryPage::clickEmptiesOnlyByMouse()
 
 void TestMasonryPage::noMasonryNodeGivesZeroMaterials()
 {
-    m_node = 9; // fire protection selected while this page stays on show
+    m_thickness = -1; // fire protection selected while this page stays on show
     enter({ u"10"_s, u"3"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s });
     QTest::mouseClick(m_page->BitBtn9, Qt::LeftButton);
     QCOMPARE(shownResults(), (QStringList { u"10,8"_s, u"0"_s, u"0"_s, u"0"_s }));

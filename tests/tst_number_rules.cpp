@@ -1,5 +1,5 @@
 // Number entry, storing to double, the general number format and the error texts.
-#include "app/error_report.h"
+#include "base/error_report.h"
 #include "calc/number_rules.h"
 #include "log/in_out_error.h"
 

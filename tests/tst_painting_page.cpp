@@ -1,7 +1,6 @@
 // The surface painting page driven through its widgets, with a real log.
-#include "calc/painting_page.h"
-#include "calculator_cases.h"
 #include "log/calculation_log.h"
+#include "pages/painting_page.h"
 #include "test_support.h"
 
 #include <QButtonGroup>
@@ -18,8 +17,6 @@ private slots:
     void cleanup();
 
     void startState();
-    void calculate_data();
-    void calculate();
     void logBlock();
     void calculateTwiceLogsTwice();
     void clearThenCalculate();
@@ -62,22 +59,6 @@ void TestPaintingPage::startState()
     // Clicking the chosen item keeps one item chosen.
     clickRadio(m_page->coats->button(0));
     QCOMPARE(m_page->coats->checkedId(), 0);
-}
-
-void TestPaintingPage::calculate_data()
-{
-    addPaintingCases();
-}
-
-void TestPaintingPage::calculate()
-{
-    QFETCH(QString, length);
-    QFETCH(QString, width);
-    QFETCH(int, coats);
-    QFETCH(QStringList, texts);
-    run(length, width, coats);
-    QVERIFY(m_errors->messages.isEmpty());
-    QCOMPARE(shownResults(), texts);
 }
 
 void TestPaintingPage::logBlock()

@@ -32,6 +32,9 @@ class TestRouting : public QObject {
 private slots:
     void routes_data();
     void routes();
+    void knownRoutes_data();
+    void knownRoutes();
+    void workNodesOpenTheirCalculators();
     void thicknessFollowsSeparator();
     void nodeTexts();
 };
@@ -42,14 +45,14 @@ void TestRouting::routes_data()
     QTest::addColumn<QStringList>("onChange");
     QTest::addColumn<QStringList>("onClick");
     for (int node = 0; node < kNodeCount; ++node) {
-        const NodeCase &c = kNodeCases[node];
+        const NodeCase c = nodeCase(node);
         QStringList steps;
-        if (c.pageName)
+        if (c.changesPage)
             steps << page(c.page);
-        if (c.sectionName)
-            steps << u"section "_s + QString::fromUtf16(c.sectionName);
-        if (c.thickness)
-            steps << u"thickness "_s + QString::fromUtf16(c.thickness);
+        if (!c.sectionName.isEmpty())
+            steps << u"section "_s + c.sectionName;
+        if (!c.thickness.isEmpty())
+            steps << u"thickness "_s + c.thickness;
         const auto note = [](int n) {
             return n < 0 ? QStringList() : QStringList { n ? u"show note"_s : u"hide note"_s };
         };
@@ -69,6 +72,53 @@ void TestRouting::routes()
     RecordingTarget click;
     routeNode(node, RouteCause::Click, u',', click);
     QCOMPARE(click.steps, onClick);
+}
+
+void TestRouting::knownRoutes_data()
+{
+    // What the tree is known to do, node by node, as its users rely on it.
+    QTest::addColumn<int>("node");
+    QTest::addColumn<QStringList>("onClick");
+    QTest::newRow("home") << int(kHomeNode) << QStringList { page(Page::Home), u"hide note"_s };
+    QTest::newRow("masonry 240") << int(kMasonry240Node)
+                                 << QStringList { page(Page::Masonry), u"thickness 0,24"_s };
+    QTest::newRow("masonry 360") << int(kMasonry360Node)
+                                 << QStringList { page(Page::Masonry), u"thickness 0,36"_s };
+    QTest::newRow("masonry 480") << int(kMasonry480Node)
+                                 << QStringList { page(Page::Masonry), u"thickness 0,48"_s };
+    QTest::newRow("masonry 600") << int(kMasonry600Node)
+                                 << QStringList { page(Page::Masonry), u"thickness 0,6"_s };
+    QTest::newRow("floors") << int(kFloorsNode)
+                            << QStringList { page(Page::Section), u"section Полы"_s };
+    QTest::newRow("fire protection") << int(kFireProtectionNode) << QStringList();
+    QTest::newRow("foundation") << int(kFoundationNode)
+                                << QStringList { page(Page::Foundation), u"show note"_s };
+    QTest::newRow("underlayer") << int(kUnderlayerNode)
+                                << QStringList { page(Page::Underlayer), u"show note"_s };
+    QTest::newRow("about") << int(kAboutNode) << QStringList { page(Page::Home), u"show note"_s };
+}
+
+void TestRouting::knownRoutes()
+{
+    QFETCH(int, node);
+    QFETCH(QStringList, onClick);
+    RecordingTarget click;
+    routeNode(node, RouteCause::Click, u',', click);
+    QCOMPARE(click.steps, onClick);
+}
+
+void TestRouting::workNodesOpenTheirCalculators()
+{
+    // Every calculator has a node, its page is that node's page, and a masonry node's choice is
+    // its thickness.
+    for (const Calculator *c : calculators())
+        QVERIFY2(calculatorPage(*c) != Page::Count, c->id);
+    QCOMPARE(calculatorPage(kMasonryCalculator), Page::Masonry);
+    QCOMPARE(nodeChoice(kMasonry480Node, kMasonryCalculator), 2);
+    QCOMPARE(nodeChoice(kFireProtectionNode, kMasonryCalculator), -1);
+    QCOMPARE(nodeChoice(kFoundationNode, kMasonryCalculator), -1);
+    QCOMPARE(nodeChoice(-1, kMasonryCalculator), -1);
+    QCOMPARE(nodeText(kUnderlayerNode), u"Устройство подстилающих слоев"_s);
 }
 
 void TestRouting::thicknessFollowsSeparator()

@@ -1,7 +1,6 @@
 // The grass sowing page driven through its widgets, with a real log.
-#include "calc/sowing_page.h"
-#include "calculator_cases.h"
 #include "log/calculation_log.h"
+#include "pages/sowing_page.h"
 #include "test_support.h"
 
 #include <QAbstractButton>
@@ -17,8 +16,6 @@ private slots:
     void cleanup();
 
     void startState();
-    void calculate_data();
-    void calculate();
     void logBlock();
     void noWorkChosen();
     void clear();
@@ -59,20 +56,6 @@ void TestSowingPage::startState()
     QCOMPARE(shownResults(), QStringList(8, u"<hidden>"_s));
     QTest::mouseClick(m_page->Edit11, Qt::LeftButton);
     QCOMPARE(m_page->Edit11->text(), QString());
-}
-
-void TestSowingPage::calculate_data()
-{
-    addSowingCases();
-}
-
-void TestSowingPage::calculate()
-{
-    QFETCH(int, work);
-    QFETCH(QStringList, texts);
-    run(work);
-    QVERIFY(m_errors->messages.isEmpty());
-    QCOMPARE(shownResults(), texts);
 }
 
 void TestSowingPage::logBlock()

@@ -104,19 +104,18 @@ void TestStatement::everyResultCaptionNamesItsMaterial()
     std::set<QString> captions;
     for (const ResultCaption &c : resultCaptions()) {
         QVERIFY2(captions.insert(QString::fromUtf16(c.caption)).second, "a caption stands twice");
-        if (c.kind == ResultKind::Material)
-            QVERIFY2(findMaterial(QString::fromUtf16(c.material)), "an unknown material key");
+        if (c.meaning.kind == ResultKind::Material)
+            QVERIFY2(
+                findMaterial(QString::fromUtf16(c.meaning.material)), "an unknown material key");
         else
-            QVERIFY(c.material == nullptr);
+            QVERIFY(c.meaning.material == nullptr);
     }
-    // Every row any calculator shows is in the table.
-    for (const Calculation &calc :
-        { masonryJob(), foundationJob(), paintingJob(), underlayerJob(), sowingJob() })
-        for (const CalculationResult &r : calc.results)
-            QVERIFY2(findResultCaption(r.caption), qPrintable(r.caption));
-    // Also the rows no calculation of the job shows.
-    for (const char16_t *caption : kUnderlayerRowCaptions)
-        QVERIFY2(findResultCaption(QString::fromUtf16(caption)), "an underlayer row");
+    // The underlayer's rows carry their materials themselves, also the row no kind shows.
+    for (const UnderlayerRow &row : kUnderlayerRowTable) {
+        QVERIFY2(findMaterial(QString::fromUtf16(row.meaning.material)),
+            qPrintable(QString::fromUtf16(row.caption)));
+        QVERIFY(!findResultCaption(QString::fromUtf16(row.caption)));
+    }
 }
 
 void TestStatement::recordsKeepTheLogLines()
@@ -210,9 +209,9 @@ void TestStatement::countMultipliesAndBeyondTheRangeShowsOverflow()
     s.setCount(0, 0); // a count is at least one
     QCOMPARE(s.at(0).count, 1);
     // A huge wall: one piece is stored, a million of them leave the double range.
-    MasonryInput in { 1e150L, 1e150L, 0, 0, 0, 0, 1 };
-    const MasonryResult r = computeMasonry(in, masonryVariantForNode(kMasonry240Node));
-    s.insert(1, { masonryCalculation(u"стена"_s, {}, r, u','), QString(), 1000000 });
+    const Calculation wall = kMasonryCalculator(
+        { { u"1E150"_s, u"1E150"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"1"_s }, 0, u',' });
+    s.insert(1, { wall, QString(), 1000000 });
     QCOMPARE(s.quantity(1, materialIndex(u"brick"), u',').text, u"переполнение"_s);
     QVERIFY(std::isinf(s.totals(u',').front().value));
 }

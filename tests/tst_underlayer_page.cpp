@@ -1,7 +1,6 @@
 // The floor underlayer page driven through its widgets, with a real log.
-#include "calc/underlayer_page.h"
-#include "calculator_cases.h"
 #include "log/calculation_log.h"
+#include "pages/underlayer_page.h"
 #include "test_support.h"
 
 #include <QGroupBox>
@@ -17,8 +16,6 @@ private slots:
     void cleanup();
 
     void startState();
-    void calculate_data();
-    void calculate();
     void blockOfKind7();
     void volumeLineLogsTheTextAsTyped();
     void choosingAKind();
@@ -84,23 +81,6 @@ void TestUnderlayerPage::startState()
         QCOMPARE(result(row)->text(), u"0,00"_s);
         QVERIFY(!result(row)->isVisible());
     }
-}
-
-void TestUnderlayerPage::calculate_data()
-{
-    addUnderlayerCases();
-}
-
-void TestUnderlayerPage::calculate()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, volume);
-    QFETCH(QStringList, shown);
-    choose(kind);
-    calculate(volume);
-    QVERIFY(m_errors->messages.isEmpty());
-    QCOMPARE(visibleResults(), shown);
-    QVERIFY(!result(7)->isVisible()); // clay and sand: never shown
 }
 
 void TestUnderlayerPage::blockOfKind7()

@@ -17,7 +17,9 @@ cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
 
-clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
+# Every source of ours, also the ones not yet added to git; never the build folders.
+git ls-files --cached --others --exclude-standard -z '*.cpp' '*.h' '*.c' \
+    | xargs -0 clang-format --dry-run --Werror
 
 # The desktop files, and an installation into a staging folder.
 desktop-file-validate packaging/ru.kladomer2.kladomer.desktop

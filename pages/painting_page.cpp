@@ -1,9 +1,6 @@
 // The surface painting page: area and six quantities, computed in full before they are shown.
-#include "calc/painting_page.h"
-#include "navigation/routing.h"
-#include "navigation/section_nodes.h"
+#include "pages/painting_page.h"
 
-#include "app/error_report.h"
 #include "calc/painting.h"
 
 #include <QButtonGroup>
@@ -15,14 +12,14 @@
 using namespace Qt::StringLiterals;
 
 PaintingPage::PaintingPage(CalculationLog &log, QWidget *parent)
-    : CalculatorPage(log, parent)
+    : CalculatorPage(kPaintingCalculator, log, parent)
 {
     const auto caption = [](int i) { return QString::fromUtf16(kPaintingResultCaptions[i]); };
     PageBuilder build(this);
     const PageBuilder::Group sizes = build.group(u"Размеры окрашиваемой поверхности"_s,
         {
-            { PageRow::Input, QString::fromUtf16(kPaintingInputCaptions[0]), "Edit13" },
-            { PageRow::Input, QString::fromUtf16(kPaintingInputCaptions[1]), "Edit14" },
+            { PageRow::Input, fieldCaption(kPaintingCalculator, 0), "Edit13" },
+            { PageRow::Input, fieldCaption(kPaintingCalculator, 1), "Edit14" },
         });
     // The area row spans the group: its caption is longer than the input captions.
     auto *areaRow = new QGridLayout;
@@ -39,8 +36,8 @@ PaintingPage::PaintingPage(CalculationLog &log, QWidget *parent)
     normNote->setFont(noteFont);
     sizes.grid->addWidget(normNote, 3, 0, 1, 2);
 
-    const RadioGroup works = build.radios(
-        u"Перечень работ"_s, { u"Окраска в один слой"_s, u"Окраска в два слоя"_s }, "RadioGroup3");
+    const RadioGroup works = build.radios(QString::fromUtf16(kPaintingCalculator.choiceTitle),
+        choiceItems(kPaintingCalculator), "RadioGroup3");
     RadioGroup3 = works.box;
     coats = works.buttons;
     coats->button(0)->setChecked(true);
@@ -75,25 +72,18 @@ PaintingPage::PaintingPage(CalculationLog &log, QWidget *parent)
     Label72 = build.get<QLabel>("Label72");
     Label73 = build.get<QLabel>("Label73");
     Label74 = build.get<QLabel>("Label74");
-    m_rows = { area };
-    m_rows.insert(m_rows.end(), build.results().begin(), build.results().end());
+    std::vector<ResultRow> rows { area }; // area, oiling (2), painting (4), top to bottom
+    rows.insert(rows.end(), build.results().begin(), build.results().end());
+    bindRequest({ Edit13, Edit14 }, coats, BitBtn6, std::move(rows));
 }
 
 void PaintingPage::BitBtn4Click()
 {
-    forget();
-    const Extended length = ReadNumber(Edit13->text());
-    const Extended width = ReadNumber(Edit14->text());
-    const int coat = coats->checkedId();
-    // Everything is computed before the first field changes: no failure leaves half a page.
-    const PaintingResult r = computePainting(length, width, coat);
-    present(paintingCalculation(nodeText(kPaintingNode), { Edit13->text(), Edit14->text() },
-                coats->button(coat)->text(), r, decimalSeparator()),
-        m_rows);
+    calculate();
 }
 
 void PaintingPage::BitBtn5Click()
 {
-    hideResults(m_rows);
+    hideResults(resultRows());
     forget();
 }

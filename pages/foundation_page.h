@@ -8,9 +8,8 @@
 //   BitBtn1 Clear, BitBtn2 Calculate
 #pragma once
 
-#include "navigation/section_nodes.h"
-
-#include "calc/page_kit.h"
+#include "calc/foundation.h"
+#include "pages/page_kit.h"
 
 #include <QWidget>
 
@@ -33,7 +32,7 @@ protected:
 class FoundationPage : public CalculatorPage {
     Q_OBJECT
 public:
-    static constexpr Page kPage = Page::Foundation;
+    static constexpr const Calculator *kCalculator = &kFoundationCalculator;
 
     explicit FoundationPage(CalculationLog &log, QWidget *parent = nullptr);
 
@@ -48,7 +47,4 @@ public:
     QButtonGroup *classes;
     QLabel *Label30, *Label37, *Label38, *Label39, *Label40, *Label41;
     QPushButton *BitBtn1, *BitBtn2;
-
-private:
-    std::vector<ResultRow> m_rows;
 };

@@ -1,5 +1,5 @@
 // The full-stop rule of the error box, the error sink and the guard of the event routines.
-#include "app/error_report.h"
+#include "base/error_report.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,7 @@
 // The brick masonry page: read the seven fields, compute, show, log.
-#include "calc/masonry_page.h"
+#include "pages/masonry_page.h"
 
-#include "app/error_report.h"
 #include "calc/masonry.h"
-#include "navigation/routing.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,11 +9,12 @@
 
 using namespace Qt::StringLiterals;
 
-MasonryPage::MasonryPage(CalculationLog &log, std::function<int()> selectedNode, QWidget *parent)
-    : CalculatorPage(log, parent)
-    , m_selectedNode(std::move(selectedNode))
+MasonryPage::MasonryPage(
+    CalculationLog &log, std::function<int()> selectedThickness, QWidget *parent)
+    : CalculatorPage(kMasonryCalculator, log, parent)
+    , m_selectedThickness(std::move(selectedThickness))
 {
-    const auto input = [](int i) { return QString::fromUtf16(kMasonryInputCaptions[i]); };
+    const auto input = [](int i) { return fieldCaption(kMasonryCalculator, i); };
     const auto result = [](int i) { return QString::fromUtf16(kMasonryResultCaptions[i]); };
     PageBuilder build(this);
     const PageBuilder::Group conditions = build.group(u"Условия расчета"_s,
@@ -23,7 +22,7 @@ MasonryPage::MasonryPage(CalculationLog &log, std::function<int()> selectedNode,
             { PageRow::Heading, u"Стена"_s },
             { PageRow::Input, input(0), "Edit1" },
             { PageRow::Input, input(1), "Edit2" },
-            { PageRow::ReadOnlyInput, input(6), "Edit3", nullptr, u"0,24" },
+            { PageRow::ReadOnlyInput, input(6), "Edit3", nullptr, kMasonryFields[6].initial },
             { PageRow::Heading, u"Оконные проемы:"_s },
             { PageRow::Input, input(2), "Edit4" },
             { PageRow::Input, input(3), "Edit5" },
@@ -54,37 +53,19 @@ MasonryPage::MasonryPage(CalculationLog &log, std::function<int()> selectedNode,
     Label17 = build.get<QLabel>("Label17");
     Label18 = build.get<QLabel>("Label18");
     Label19 = build.get<QLabel>("Label19");
-    m_rows = build.results();
+    bindRequest(
+        { Edit1, Edit2, Edit4, Edit5, Edit6, Edit7, Edit3 }, nullptr, BitBtn9, build.results());
 }
 
 void MasonryPage::BitBtn9Click()
 {
-    forget();
-    // Every field is read before anything changes.
-    MasonryInput in {};
-    in.wallLength = ReadNumber(Edit1->text());
-    in.wallHeight = ReadNumber(Edit2->text());
-    in.windowLength = ReadNumber(Edit4->text());
-    in.windowHeight = ReadNumber(Edit5->text());
-    in.doorLength = ReadNumber(Edit6->text());
-    in.doorHeight = ReadNumber(Edit7->text());
-    in.thickness = ReadNumber(Edit3->text());
-
-    // All stored values are computed before the page changes, so an overflow changes nothing.
-    const int node = m_selectedNode();
-    const MasonryResult r = computeMasonry(in, masonryVariantForNode(node));
-    const QString work = node >= 0 ? nodeText(node) : u"Кирпичная кладка"_s;
-    present(masonryCalculation(work,
-                { Edit1->text(), Edit2->text(), Edit4->text(), Edit5->text(), Edit6->text(),
-                    Edit7->text(), Edit3->text() },
-                r, decimalSeparator()),
-        m_rows);
+    calculate();
 }
 
 void MasonryPage::BitBtn8Click()
 {
     for (QLineEdit *edit : { Edit1, Edit2, Edit4, Edit5, Edit6, Edit7 })
         edit->setText(u"0"_s);
-    hideResults(m_rows);
+    hideResults(resultRows());
     forget();
 }

@@ -1,9 +1,6 @@
 // The grass sowing page: the site's area times the chosen work's consumption per m2.
-#include "calc/sowing_page.h"
-#include "navigation/routing.h"
-#include "navigation/section_nodes.h"
+#include "pages/sowing_page.h"
 
-#include "app/error_report.h"
 #include "calc/sowing.h"
 
 #include <QAbstractButton>
@@ -15,19 +12,17 @@
 using namespace Qt::StringLiterals;
 
 SowingPage::SowingPage(CalculationLog &log, QWidget *parent)
-    : CalculatorPage(log, parent)
+    : CalculatorPage(kSowingCalculator, log, parent)
 {
     const auto result = [](int i) { return QString::fromUtf16(kSowingResultCaptions[i]); };
     PageBuilder build(this);
     const PageBuilder::Group sizes = build.group(u"Размеры площадки"_s,
         {
-            { PageRow::Input, QString::fromUtf16(kSowingInputCaptions[0]), "Edit11" },
-            { PageRow::Input, QString::fromUtf16(kSowingInputCaptions[1]), "Edit12" },
+            { PageRow::Input, fieldCaption(kSowingCalculator, 0), "Edit11" },
+            { PageRow::Input, fieldCaption(kSowingCalculator, 1), "Edit12" },
         });
-    const RadioGroup kinds = build.radios(u"Перечень работ"_s,
-        { u"Посев трав в ручную"_s, u"Посев трав с помощью механизмов"_s,
-            u"Посев трав гидропосевом, 1000 м2"_s },
-        "RadioGroup2");
+    const RadioGroup kinds = build.radios(QString::fromUtf16(kSowingCalculator.choiceTitle),
+        choiceItems(kSowingCalculator), "RadioGroup2");
     RadioGroup2 = kinds.box;
     works = kinds.buttons;
     const PageBuilder::Group materials = build.group(u"Материалы"_s,
@@ -58,25 +53,16 @@ SowingPage::SowingPage(CalculationLog &log, QWidget *parent)
     Label59 = build.get<QLabel>("Label59");
     Label45 = build.get<QLabel>("Label45");
     Label47 = build.get<QLabel>("Label47");
-    m_rows = build.results();
+    bindRequest({ Edit11, Edit12 }, works, BitBtn4, build.results());
 }
 
 void SowingPage::BitBtn4Click()
 {
-    forget();
-    const int work = works->checkedId();
-    if (work < 0)
-        throw AppError(u"Выберите вид работ в группе «Перечень работ»"_s);
-    const Extended length = ReadNumber(Edit11->text());
-    const Extended width = ReadNumber(Edit12->text());
-    const SowingResult r = computeSowing(length, width, work);
-    present(sowingCalculation(nodeText(kSowingNode), { Edit11->text(), Edit12->text() },
-                works->button(work)->text(), r, decimalSeparator()),
-        m_rows);
+    calculate();
 }
 
 void SowingPage::BitBtn3Click()
 {
-    hideResults(m_rows);
+    hideResults(resultRows());
     forget();
 }

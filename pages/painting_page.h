@@ -8,9 +8,8 @@
 //   BitBtn5 Clear, BitBtn6 Calculate
 #pragma once
 
-#include "navigation/section_nodes.h"
-
-#include "calc/page_kit.h"
+#include "calc/painting.h"
+#include "pages/page_kit.h"
 
 #include <QWidget>
 
@@ -19,7 +18,7 @@ class CalculationLog;
 class PaintingPage : public CalculatorPage {
     Q_OBJECT
 public:
-    static constexpr Page kPage = Page::Painting;
+    static constexpr const Calculator *kCalculator = &kPaintingCalculator;
 
     explicit PaintingPage(CalculationLog &log, QWidget *parent = nullptr);
 
@@ -33,7 +32,4 @@ public:
     QGroupBox *RadioGroup3;
     QButtonGroup *coats;
     QPushButton *BitBtn5, *BitBtn6;
-
-private:
-    std::vector<ResultRow> m_rows; // area, oiling (2), painting (4), top to bottom
 };

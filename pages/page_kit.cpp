@@ -1,6 +1,7 @@
 // Shared calculator page pieces.
-#include "calc/page_kit.h"
+#include "pages/page_kit.h"
 
+#include "calc/number_rules.h"
 #include "log/calculation_log.h"
 #include "resources/pictures.h"
 
@@ -35,10 +36,42 @@ void ResultRow::show(const QString &text) const
     value->setVisible(true);
 }
 
-CalculatorPage::CalculatorPage(CalculationLog &log, QWidget *parent)
+CalculatorPage::CalculatorPage(const Calculator &calculator, CalculationLog &log, QWidget *parent)
     : QWidget(parent)
     , m_log(log)
+    , m_calculator(calculator)
 {
+}
+
+void CalculatorPage::bindRequest(std::vector<QLineEdit *> fields, QButtonGroup *choices,
+    QPushButton *calculate, std::vector<ResultRow> rows)
+{
+    Q_ASSERT(fields.size() == m_calculator.fields.size());
+    m_fields = std::move(fields);
+    m_choices = choices;
+    m_calculate = calculate;
+    m_rows = std::move(rows);
+}
+
+int CalculatorPage::choice() const
+{
+    return m_choices ? m_choices->checkedId() : -1;
+}
+
+CalculationRequest CalculatorPage::request() const
+{
+    CalculationRequest r;
+    for (const QLineEdit *field : m_fields)
+        r.texts << field->text();
+    r.choice = choice();
+    r.separator = decimalSeparator();
+    return r;
+}
+
+void CalculatorPage::calculate()
+{
+    forget();
+    present(m_calculator(request()));
 }
 
 void CalculatorPage::forget()
@@ -49,16 +82,29 @@ void CalculatorPage::forget()
     emit shownCalculationChanged();
 }
 
-void CalculatorPage::present(const Calculation &calculation, const std::vector<ResultRow> &rows)
+void CalculatorPage::present(const Calculation &calculation)
 {
     for (const CalculationResult &r : calculation.results) {
         if (r.row >= 0)
-            rows.at(static_cast<std::size_t>(r.row)).show(r.text);
+            m_rows.at(static_cast<std::size_t>(r.row)).show(r.text);
     }
     for (const QString &line : calculation.logLines())
         m_log.append(line);
     m_shown = calculation;
     emit shownCalculationChanged();
+}
+
+QString fieldCaption(const Calculator &calculator, int field)
+{
+    return QString::fromUtf16(calculator.fields[static_cast<std::size_t>(field)].caption);
+}
+
+QStringList choiceItems(const Calculator &calculator)
+{
+    QStringList items;
+    for (const CalculatorChoice &c : calculator.choices)
+        items << QString::fromUtf16(c.item);
+    return items;
 }
 
 ResultRow addResultRow(QGridLayout *grid, int row, const QString &caption, QLabel *value)

@@ -1,11 +1,8 @@
 // The floor underlayer page: choose a kind, type the volume, compute every material of the kind.
-#include "calc/underlayer_page.h"
-#include "log/calculation_log.h"
-#include "navigation/routing.h"
-#include "navigation/section_nodes.h"
+#include "pages/underlayer_page.h"
 
-#include "app/error_report.h"
 #include "calc/underlayer.h"
+#include "log/calculation_log.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -35,7 +32,7 @@ constexpr std::array<std::pair<const char *, const char *>, kUnderlayerRows> kRo
 } // namespace
 
 UnderlayerPage::UnderlayerPage(CalculationLog &log, QWidget *parent)
-    : CalculatorPage(log, parent)
+    : CalculatorPage(kUnderlayerCalculator, log, parent)
 {
     // The buttons come first: the page's keyboard order starts at Calculate.
     Button1 = makeCalculateButton(this, true);
@@ -43,10 +40,8 @@ UnderlayerPage::UnderlayerPage(CalculationLog &log, QWidget *parent)
     Button2 = makeClearButton(this, true);
     Button2->move(168, 496);
 
-    QStringList items;
-    for (const UnderlayerKind &k : kUnderlayerKindTable)
-        items << QString::fromUtf16(k.item);
-    const RadioGroup kinds = makeRadioGroup(u"Устройство подстилающего слоя"_s, items, this);
+    const RadioGroup kinds = makeRadioGroup(QString::fromUtf16(kUnderlayerCalculator.choiceTitle),
+        choiceItems(kUnderlayerCalculator), this);
     RadioGroup4 = kinds.box;
     RadioGroup4->setGeometry(8, 8, 313, 225);
     m_kinds = kinds.buttons;
@@ -55,7 +50,7 @@ UnderlayerPage::UnderlayerPage(CalculationLog &log, QWidget *parent)
 
     Label20 = new QLabel(QString::fromUtf16(kUnderlayerVolumeCaption), this);
     Label20->move(24, 248);
-    Edit15 = new QLineEdit(u"1"_s, this);
+    Edit15 = new QLineEdit(QString::fromUtf16(kUnderlayerFields[0].initial), this);
     Edit15->setGeometry(176, 243, 57, 22);
     Edit15->setAccessibleName(Label20->text());
     Label20->setBuddy(Edit15);
@@ -64,8 +59,9 @@ UnderlayerPage::UnderlayerPage(CalculationLog &log, QWidget *parent)
 
     GroupBox8 = new QGroupBox(u"Материалы"_s, this);
     GroupBox8->setGeometry(8, 272, 313, 217);
+    std::vector<ResultRow> rows; // the twelve material rows, top to bottom
     for (int row = 0; row < kUnderlayerRows; ++row) {
-        const QString caption = QString::fromUtf16(kUnderlayerRowCaptions[row]);
+        const QString caption = QString::fromUtf16(kUnderlayerRowTable[row].caption);
         auto *captionLabel = new QLabel(caption, GroupBox8);
         captionLabel->move(24, kFirstRowTop + 16 * row);
         captionLabel->setObjectName(QLatin1String(kRowNames[row].first));
@@ -74,7 +70,7 @@ UnderlayerPage::UnderlayerPage(CalculationLog &log, QWidget *parent)
         value->setObjectName(QLatin1String(kRowNames[row].second));
         value->setAccessibleDescription(caption);
         value->setVisible(false);
-        m_rows.push_back({ captionLabel, value });
+        rows.push_back({ captionLabel, value });
     }
 
     NAME_WIDGET(RadioGroup4);
@@ -96,6 +92,7 @@ UnderlayerPage::UnderlayerPage(CalculationLog &log, QWidget *parent)
         if (checked)
             runGuarded([this, id] { RadioGroup4Click(id); });
     });
+    bindRequest({ Edit15 }, m_kinds, Button1, std::move(rows));
     pressOnEnter({ Edit15 }, Button1);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
@@ -108,7 +105,7 @@ int UnderlayerPage::chosenKind() const
 
 void UnderlayerPage::resetResults()
 {
-    for (const ResultRow &row : m_rows) {
+    for (const ResultRow &row : resultRows()) {
         row.value->setText(u"0.00"_s);
         row.value->setVisible(false);
     }
@@ -123,16 +120,10 @@ void UnderlayerPage::RadioGroup4Click(int kind)
 
 void UnderlayerPage::Button1Click()
 {
-    const int kind = chosenKind();
-    if (kind < 0)
+    // Calculate does nothing while no kind is chosen.
+    if (chosenKind() < 0)
         return;
-    forget();
-    const Extended volume = ReadNumber(Edit15->text());
-    // Every quantity is stored before anything is shown, so an overflow changes nothing.
-    const std::vector<UnderlayerQuantity> quantities = computeUnderlayer(kind, volume);
-    present(underlayerCalculation(nodeText(kUnderlayerNode), kind, Edit15->text(), volume,
-                quantities, decimalSeparator()),
-        m_rows);
+    calculate();
 }
 
 void UnderlayerPage::Button2Click()
@@ -143,7 +134,7 @@ void UnderlayerPage::Button2Click()
         checked->setChecked(false);
         m_kinds->setExclusive(true);
     }
-    Edit15->setText(u"1"_s);
+    Edit15->setText(QString::fromUtf16(kUnderlayerFields[0].initial));
     resetResults();
     forget();
 }

@@ -1,9 +1,6 @@
 // The column foundation page: the volume link and the material computation.
-#include "calc/foundation_page.h"
-#include "navigation/routing.h"
-#include "navigation/section_nodes.h"
+#include "pages/foundation_page.h"
 
-#include "app/error_report.h"
 #include "calc/foundation.h"
 
 #include <QButtonGroup>
@@ -65,9 +62,9 @@ void LinkLabel::keyPressEvent(QKeyEvent *event)
 }
 
 FoundationPage::FoundationPage(CalculationLog &log, QWidget *parent)
-    : CalculatorPage(log, parent)
+    : CalculatorPage(kFoundationCalculator, log, parent)
 {
-    const auto input = [](int i) { return QString::fromUtf16(kFoundationInputCaptions[i]); };
+    const auto input = [](int i) { return fieldCaption(kFoundationCalculator, i); };
     const auto result = [](int i) { return QString::fromUtf16(kFoundationResultCaptions[i]); };
     PageBuilder build(this);
     const PageBuilder::Group dimensions = build.group(u"Размеры конструкции"_s,
@@ -89,11 +86,8 @@ FoundationPage::FoundationPage(CalculationLog &log, QWidget *parent)
     NAME_WIDGET(Label35);
     NAME_WIDGET(Label36);
 
-    const RadioGroup kinds = build.radios(u"Устройство бетонных (ж.б) фундаментов под колонны"_s,
-        { u"Объмом до 3 м3, опалубка"_s, u"Объемом до 5 м3, опалубка"_s,
-            u"Объемом более 5м3, опалубка"_s, u"Объемом до 25 м3, опалубка"_s,
-            u"Объемом более 25 м3, опалубка"_s },
-        "RadioGroup1");
+    const RadioGroup kinds = build.radios(QString::fromUtf16(kFoundationCalculator.choiceTitle),
+        choiceItems(kFoundationCalculator), "RadioGroup1");
     RadioGroup1 = kinds.box;
     classes = kinds.buttons;
 
@@ -123,7 +117,7 @@ FoundationPage::FoundationPage(CalculationLog &log, QWidget *parent)
     Label39 = build.get<QLabel>("Label39");
     Label40 = build.get<QLabel>("Label40");
     Label41 = build.get<QLabel>("Label41");
-    m_rows = build.results();
+    bindRequest({ Edit8, Edit9, Edit10 }, classes, BitBtn2, build.results());
     connect(Label36, &LinkLabel::clicked, this, guarded([this] { Label36Click(); }));
 }
 
@@ -139,28 +133,11 @@ void FoundationPage::BitBtn2Click()
 {
     // The material computation: nothing on the page or in the log changes before the last
     // check has passed.
-    forget();
-    const int chosen = classes->checkedId();
-    if (chosen < 0)
-        throw AppError(u"Выберите вид работ: устройство фундаментов под колонны"_s);
-    const Extended length = ReadNumber(Edit8->text());
-    const Extended width = ReadNumber(Edit9->text());
-    const Extended height = ReadNumber(Edit10->text());
-    // The class is checked on the volume alone, before any material quantity is stored (a
-    // huge volume outside the class is that error, not an overflow of its concrete).
-    const double volume = foundationVolume(length, width, height);
-    if (!volumeFitsClass(volume, chosen))
-        throw AppError(u"Объем фундамента %1 м3 не соответствует выбранному виду работ"_s.arg(
-            FormatResult(volume, 4)));
-    const FoundationResult r = foundationMaterials(volume, length, width, height);
-    present(foundationCalculation(nodeText(kFoundationNode),
-                { Edit8->text(), Edit9->text(), Edit10->text() }, classes->button(chosen)->text(),
-                r, decimalSeparator()),
-        m_rows);
+    calculate();
 }
 
 void FoundationPage::BitBtn1Click()
 {
-    hideResults(m_rows);
+    hideResults(resultRows());
     forget();
 }

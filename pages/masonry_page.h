@@ -12,9 +12,8 @@
 //   BitBtn8 Clear, BitBtn9 Calculate
 #pragma once
 
-#include "navigation/section_nodes.h"
-
-#include "calc/page_kit.h"
+#include "calc/masonry.h"
+#include "pages/page_kit.h"
 
 #include <QWidget>
 
@@ -25,10 +24,12 @@ class CalculationLog;
 class MasonryPage : public CalculatorPage {
     Q_OBJECT
 public:
-    static constexpr Page kPage = Page::Masonry;
+    static constexpr const Calculator *kCalculator = &kMasonryCalculator;
 
-    // `selectedNode` answers which tree node is selected (-1 for none).
-    MasonryPage(CalculationLog &log, std::function<int()> selectedNode, QWidget *parent = nullptr);
+    // `selectedThickness` answers which thickness the section tree has chosen: the masonry
+    // calculator's choice of the selected node, -1 when no masonry node is selected.
+    MasonryPage(
+        CalculationLog &log, std::function<int()> selectedThickness, QWidget *parent = nullptr);
 
     void BitBtn9Click(); // Calculate
     void BitBtn8Click(); // Clear
@@ -38,7 +39,9 @@ public:
     QLabel *Label23, *Label17, *Label18, *Label19;
     QPushButton *BitBtn8, *BitBtn9;
 
+protected:
+    int choice() const override { return m_selectedThickness(); }
+
 private:
-    std::function<int()> m_selectedNode;
-    std::vector<ResultRow> m_rows; // volume, bricks, mortar, plugs
+    std::function<int()> m_selectedThickness;
 };

@@ -7,9 +7,8 @@
 //   BitBtn3 Clear, BitBtn4 Calculate
 #pragma once
 
-#include "navigation/section_nodes.h"
-
-#include "calc/page_kit.h"
+#include "calc/sowing.h"
+#include "pages/page_kit.h"
 
 #include <QWidget>
 
@@ -18,7 +17,7 @@ class CalculationLog;
 class SowingPage : public CalculatorPage {
     Q_OBJECT
 public:
-    static constexpr Page kPage = Page::Sowing;
+    static constexpr const Calculator *kCalculator = &kSowingCalculator;
 
     explicit SowingPage(CalculationLog &log, QWidget *parent = nullptr);
 
@@ -30,7 +29,4 @@ public:
     QButtonGroup *works;
     QLabel *Label54, *Label55, *Label56, *Label57, *Label58, *Label59, *Label45, *Label47;
     QPushButton *BitBtn3, *BitBtn4;
-
-private:
-    std::vector<ResultRow> m_rows;
 };

@@ -2,9 +2,9 @@
 // Clear/Calculate pair, and the designer names that tests and routines find widgets by.
 #pragma once
 
-#include "app/designer_names.h"
-#include "app/error_report.h"
-#include "calc/calculation.h"
+#include "base/error_report.h"
+#include "calc/calculator.h"
+#include "pages/designer_names.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,12 +45,24 @@ struct ResultRow {
 // The least room between a result caption and its value.
 constexpr int kCaptionGap = 12;
 
-// A calculator page: shows a calculation's results in its rows and writes its log lines, and
-// remembers the calculation it shows for the statement of materials.
+// A calculator page: hands its field texts and choice to its calculator, shows the record's
+// results in its rows and writes its log lines, and remembers the calculation it shows for the
+// statement of materials.
 class CalculatorPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CalculatorPage(CalculationLog &log, QWidget *parent = nullptr);
+    CalculatorPage(const Calculator &calculator, CalculationLog &log, QWidget *parent = nullptr);
+
+    const Calculator &calculator() const { return m_calculator; }
+    // The fields in the calculator's order, the list of choices (nullptr where the section tree
+    // chooses) and Calculate.
+    const std::vector<QLineEdit *> &calculatorFields() const { return m_fields; }
+    QButtonGroup *choiceButtons() const { return m_choices; }
+    QPushButton *calculateButton() const { return m_calculate; }
+    // The result rows, each shown by the results of its row number.
+    const std::vector<ResultRow> &resultRows() const { return m_rows; }
+    // What the page would compute now: the field texts, the choice, the regional separator.
+    CalculationRequest request() const;
 
     // The last successful calculation, while the page shows its results; nullptr after Clear,
     // a failed Calculate, or before the first.
@@ -60,16 +72,33 @@ signals:
     void shownCalculationChanged();
 
 protected:
+    // The page's widgets that make its request, its Calculate button and its result rows.
+    void bindRequest(std::vector<QLineEdit *> fields, QButtonGroup *choices, QPushButton *calculate,
+        std::vector<ResultRow> rows);
+    // The chosen item: the list's checked button, -1 for none.
+    virtual int choice() const;
+    // Calculate: forgets what the page showed, computes its request through the calculator and,
+    // when that succeeded, presents the record.
+    void calculate();
     // Calculate starts: until it succeeds the page offers no calculation.
     void forget();
     // Shows every result in its row (results of row -1 have none) and appends the log lines.
-    void present(const Calculation &calculation, const std::vector<ResultRow> &rows);
+    void present(const Calculation &calculation);
 
     CalculationLog &m_log;
 
 private:
+    const Calculator &m_calculator;
+    std::vector<QLineEdit *> m_fields;
+    QButtonGroup *m_choices = nullptr;
+    QPushButton *m_calculate = nullptr;
+    std::vector<ResultRow> m_rows;
     std::optional<Calculation> m_shown;
 };
+
+// The caption of the calculator's field, and the items of its list of choices.
+QString fieldCaption(const Calculator &calculator, int field);
+QStringList choiceItems(const Calculator &calculator);
 
 // Adds a result row to the grid at `row`; the result label becomes accessible by its caption.
 // The grid keeps at least kCaptionGap between its columns.

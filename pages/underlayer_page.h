@@ -8,9 +8,8 @@
 //   Button1      Calculate, Button2 Clear; tab order Calculate, kinds, volume, Clear
 #pragma once
 
-#include "navigation/section_nodes.h"
-
-#include "calc/page_kit.h"
+#include "calc/underlayer.h"
+#include "pages/page_kit.h"
 
 #include <QWidget>
 
@@ -24,7 +23,7 @@ class QRadioButton;
 class UnderlayerPage : public CalculatorPage {
     Q_OBJECT
 public:
-    static constexpr Page kPage = Page::Underlayer;
+    static constexpr const Calculator *kCalculator = &kUnderlayerCalculator;
 
     explicit UnderlayerPage(CalculationLog &log, QWidget *parent = nullptr);
 
@@ -45,5 +44,4 @@ private:
 
     QButtonGroup *m_kinds;
     std::array<QRadioButton *, 10> m_kindButtons {};
-    std::vector<ResultRow> m_rows; // the twelve material rows, top to bottom
 };
