@@ -49,6 +49,18 @@ QStringList shownRows(const CalculatorPage &page)
     return rows;
 }
 
+// The page's field a user finds by the calculator's caption: the field the caption labels (the
+// underlayer's caption leaves its unit to a label of its own).
+QLineEdit *fieldCaptioned(const CalculatorPage &page, const QString &caption)
+{
+    for (QLineEdit *field : page.findChildren<QLineEdit *>()) {
+        const QString name = field->accessibleName();
+        if (!name.isEmpty() && (caption == name || caption.startsWith(name + u',')))
+            return field;
+    }
+    return nullptr;
+}
+
 void compareRecords(const Calculation &page, const Calculation &core)
 {
     QCOMPARE(page.calculator, core.calculator);
@@ -129,7 +141,9 @@ void TestCalculatorPages::pageAndCoreAgree()
     if (list && choice < 0 && list->checkedId() >= 0)
         QSKIP("the page always has a choice made");
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        QLineEdit *field = page->calculatorFields().at(static_cast<std::size_t>(i));
+        const QString caption = QString::fromUtf16(c->fields[static_cast<std::size_t>(i)].caption);
+        QLineEdit *field = fieldCaptioned(*page, caption);
+        QVERIFY2(field, qPrintable(caption));
         if (field->isReadOnly())
             field->setText(inputs[i]); // as the tree routing writes it
         else
