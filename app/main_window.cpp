@@ -351,9 +351,12 @@ StatementModel *TForm1::statement()
 
 StatementWindow *TForm1::statementWindow()
 {
-    if (!m_statementWindow)
+    if (!m_statementWindow) {
         m_statementWindow = new StatementWindow(
             statement(), [this] { return statementDate(); }, this);
+        connect(m_statementWindow, &StatementWindow::inputsChanged, this,
+            [this](const QString &work) { m_log.append(u"Изменено в ведомости: "_s + work); });
+    }
     return m_statementWindow;
 }
 

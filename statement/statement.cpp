@@ -158,6 +158,16 @@ void Statement::setCount(int index, int count)
     m_positions.at(index).position.count = std::max(1, count);
 }
 
+void Statement::setCalculation(int index, Calculation calculation)
+{
+    Entry &entry = m_positions.at(index);
+    countUse(entry, -1);
+    StatementPosition position = std::move(entry.position);
+    position.calculation = std::move(calculation);
+    entry = makeEntry(std::move(position));
+    countUse(entry, +1);
+}
+
 std::vector<int> Statement::usedMaterials() const
 {
     std::vector<int> out;

@@ -39,6 +39,9 @@ public:
     std::vector<StatementPosition> take(int index, int count);
     void setName(int index, const QString &name);
     void setCount(int index, int count); // count >= 1
+    // The position's calculation replaced (inputs changed and computed again); name and count
+    // stay.
+    void setCalculation(int index, Calculation calculation);
 
     // The materials the positions use, as indices into materials(), in the table's order.
     std::vector<int> usedMaterials() const;

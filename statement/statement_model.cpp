@@ -17,11 +17,11 @@ namespace {
 
 class AddCommand : public QUndoCommand {
 public:
-    AddCommand(StatementModel *model, StatementPosition position)
-        : QUndoCommand(u"Добавление позиции"_s)
+    AddCommand(StatementModel *model, const QString &text, StatementPosition position, int row)
+        : QUndoCommand(text)
         , m_model(model)
         , m_position(std::move(position))
-        , m_row(model->rowCount())
+        , m_row(row)
     {
     }
     void redo() override { m_model->insertPositions(m_row, { m_position }); }
@@ -103,7 +103,23 @@ StatementModel::StatementModel(QObject *parent)
 
 void StatementModel::addPosition(const Calculation &calculation)
 {
-    m_undo.push(new AddCommand(this, StatementPosition { calculation, QString(), 1 }));
+    m_undo.push(new AddCommand(this, u"Добавление позиции"_s,
+        StatementPosition { calculation, QString(), 1 }, rowCount()));
+}
+
+void StatementModel::duplicatePosition(int row)
+{
+    if (row >= 0 && row < rowCount())
+        m_undo.push(new AddCommand(this, u"Копирование позиции"_s, m_statement.at(row), row + 1));
+}
+
+void StatementModel::changeInputs(int row, const Calculation &calculation)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_undo.push(new EditCommand<Calculation>(u"Изменение исходных данных"_s, calculation,
+        m_statement.at(row).calculation,
+        [this, row](const Calculation &c) { changeCalculation(row, c); }));
 }
 
 void StatementModel::removePositions(QList<int> rows)
@@ -181,6 +197,14 @@ void StatementModel::changeCount(int row, int count)
     m_statement.setCount(row, count);
     emit dataChanged(index(row, Count), index(row, columnCount() - 1));
     emit statementChanged();
+}
+
+void StatementModel::changeCalculation(int row, const Calculation &calculation)
+{
+    m_statement.setCalculation(row, calculation);
+    if (!materialColumnsChanged())
+        emit dataChanged(index(row, Work), index(row, columnCount() - 1));
+    finishChange();
 }
 
 int StatementModel::rowCount(const QModelIndex &parent) const

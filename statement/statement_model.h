@@ -26,6 +26,11 @@ public:
     void addPosition(const Calculation &calculation);
     // Deletes the positions of these rows; one undo step brings them all back.
     void removePositions(QList<int> rows);
+    // Puts a copy of the position (name and count included) right below it; undoable.
+    void duplicatePosition(int row);
+    // Replaces the position's calculation by one computed from changed inputs; name and count
+    // stay. One undo step brings the previous inputs and numbers back.
+    void changeInputs(int row, const Calculation &calculation);
 
     // Changes since the last export, in a statement that has positions.
     bool hasUnsavedChanges() const { return !m_undo.isClean() && !m_statement.isEmpty(); }
@@ -44,6 +49,7 @@ public:
     std::vector<StatementPosition> takePositions(int row, int count);
     void changeName(int row, const QString &name);
     void changeCount(int row, int count);
+    void changeCalculation(int row, const Calculation &calculation);
 
     // While one lives, the steps of a command are one change: the material columns, the row
     // numbers and statementChanged() follow once, when the last batch ends.

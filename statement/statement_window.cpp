@@ -6,6 +6,7 @@
 #include "log/in_out_error.h"
 #include "log/log_file.h"
 #include "statement/export_module.h"
+#include "statement/position_dialog.h"
 #include "statement/statement_model.h"
 #include "statement/statement_print.h"
 #include "statement/statement_sheet.h"
@@ -124,6 +125,19 @@ StatementWindow::StatementWindow(
     m_empty = new QLabel(u"Ведомость пуста. Выполните расчет и нажмите «В ведомость»."_s);
     m_empty->setObjectName(u"EmptyNote"_s);
 
+    editAction = new QAction(u"&Изменить исходные данные…"_s, this);
+    editAction->setObjectName(u"EditInputsAction"_s);
+    connect(editAction, &QAction::triggered, this, guarded([this] { editInputs(); }));
+    // Enter on a position, or a double-click on a cell not edited in place.
+    connect(positionsView, &QAbstractItemView::activated, this, guarded([this] { editInputs(); }));
+
+    duplicateAction = new QAction(u"&Копировать позицию"_s, this);
+    duplicateAction->setObjectName(u"DuplicateAction"_s);
+    duplicateAction->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    duplicateAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    positionsView->addAction(duplicateAction);
+    connect(duplicateAction, &QAction::triggered, this, guarded([this] { duplicateCurrent(); }));
+
     deleteAction = new QAction(u"&Удалить позицию"_s, this);
     deleteAction->setObjectName(u"DeleteAction"_s);
     deleteAction->setShortcut(QKeySequence::Delete);
@@ -150,6 +164,8 @@ StatementWindow::StatementWindow(
 
     connect(positionsView, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
+        menu.addAction(editAction);
+        menu.addAction(duplicateAction);
         menu.addAction(deleteAction);
         menu.addSeparator();
         menu.addAction(undoAction);
@@ -161,11 +177,13 @@ StatementWindow::StatementWindow(
     csvButton = makeButton(u"&CSV…"_s, u"CsvButton"_s);
     pdfButton = makeButton(u"P&DF…"_s, u"PdfButton"_s);
     printButton = makeButton(u"&Печать…"_s, u"PrintButton"_s);
+    editButton = makeButton(u"Из&менить…"_s, u"EditButton"_s);
     deleteButton = makeButton(u"&Удалить"_s, u"DeleteButton"_s);
     excelButton->setToolTip(u"Сохранить ведомость в книгу Excel (.xlsx)"_s);
     csvButton->setToolTip(u"Сохранить ведомость в файл CSV для электронных таблиц"_s);
     pdfButton->setToolTip(u"Сохранить ведомость в файл PDF"_s);
     printButton->setToolTip(u"Просмотреть и напечатать ведомость"_s);
+    editButton->setToolTip(u"Изменить исходные данные позиции (Enter)"_s);
     deleteButton->setToolTip(u"Удалить выбранные позиции (Del)"_s);
     connect(excelButton, &QPushButton::clicked, this,
         guarded([this] { exportWithDialog(Format::Excel); }));
@@ -174,12 +192,14 @@ StatementWindow::StatementWindow(
     connect(
         pdfButton, &QPushButton::clicked, this, guarded([this] { exportWithDialog(Format::Pdf); }));
     connect(printButton, &QPushButton::clicked, this, guarded([this] { print(); }));
+    connect(editButton, &QPushButton::clicked, this, guarded([this] { editInputs(); }));
     connect(deleteButton, &QPushButton::clicked, this, guarded([this] { deleteSelected(); }));
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : { excelButton, csvButton, pdfButton, printButton })
         buttons->addWidget(b);
     buttons->addStretch(1);
+    buttons->addWidget(editButton);
     buttons->addWidget(deleteButton);
 
     auto *positionsLabel = new QLabel(u"По&зиции:"_s);
@@ -207,12 +227,25 @@ StatementWindow::StatementWindow(
         });
     };
     connect(model, &QAbstractItemModel::modelReset, this, fitColumns);
+    // New material columns reset the model: the current position stays current.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = positionsView->currentIndex();
+        m_currentBeforeReset = { current.row(), current.column() };
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        const auto [row, column] = m_currentBeforeReset;
+        if (row >= 0 && row < m_model->rowCount())
+            positionsView->setCurrentIndex(
+                m_model->index(row, std::min(column, m_model->columnCount() - 1)));
+    });
     connect(model, &QAbstractItemModel::rowsInserted, this,
         [fitColumns](const QModelIndex &, int first) {
             if (first < 50) // a few rows tell the widths; a long statement keeps them
                 fitColumns();
         });
     connect(positionsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &StatementWindow::updateButtons);
+    connect(positionsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &StatementWindow::updateButtons);
     positionsView->resizeColumnsToContents();
     updateButtons();
@@ -227,6 +260,49 @@ void StatementWindow::updateButtons()
     const bool selected = positionsView->selectionModel()->hasSelection();
     deleteButton->setEnabled(selected);
     deleteAction->setEnabled(selected);
+    const bool current = currentRow() >= 0;
+    editButton->setEnabled(current);
+    editAction->setEnabled(current);
+    duplicateAction->setEnabled(current);
+}
+
+int StatementWindow::currentRow() const
+{
+    const QModelIndex current = positionsView->currentIndex();
+    return current.isValid() && m_model->rowCount() > 0 ? current.row() : -1;
+}
+
+void StatementWindow::editInputs()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const Calculation &calculation = m_model->statement().at(row).calculation;
+    if (!calculation.calculator)
+        throw AppError(u"Исходные данные этой позиции не сохранились: ее нельзя пересчитать"_s);
+    auto *dialog = new PositionInputsDialog(calculation, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, row] {
+        if (!dialog->result() || row >= m_model->rowCount())
+            return;
+        m_model->changeInputs(row, *dialog->result());
+        emit inputsChanged(dialog->result()->work);
+    });
+    // Back in the table, whichever way the dialog closed.
+    connect(dialog, &QDialog::finished, this, [this] {
+        activateWindow();
+        positionsView->setFocus(Qt::OtherFocusReason);
+    });
+    dialog->open();
+}
+
+void StatementWindow::duplicateCurrent()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    m_model->duplicatePosition(row);
+    positionsView->setCurrentIndex(m_model->index(row + 1, StatementModel::Name));
 }
 
 void StatementWindow::deleteSelected()

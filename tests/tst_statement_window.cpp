@@ -495,7 +495,7 @@ void TestStatementWindow::accessKeysAreUnique()
         if (l->buddy())
             keys << QKeySequence::mnemonic(l->text()).toString();
     keys.removeAll(QString());
-    QCOMPARE(keys.size(), 7);
+    QCOMPARE(keys.size(), 8);
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 }
 
