@@ -154,14 +154,16 @@ void TestCalculators::requestMustFitItsCalculator()
 
 void TestCalculators::registry()
 {
-    // The identifiers are what files store: they never change once released.
+    // The identifiers are what files store: the released ones never change, and each names one
+    // calculator.
     QStringList ids;
     for (const Calculator *c : calculators())
         ids << QString::fromLatin1(c->id);
-    QCOMPARE(ids,
-        (QStringList {
-            u"masonry"_s, u"foundation"_s, u"painting"_s, u"underlayer"_s, u"sowing"_s }));
-    QVERIFY(!findCalculator(u"roof"_s));
+    for (const QString &released :
+        { u"masonry"_s, u"foundation"_s, u"painting"_s, u"underlayer"_s, u"sowing"_s })
+        QVERIFY2(ids.contains(released), qPrintable(released));
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    QVERIFY(!findCalculator(u"no such calculator"_s));
     QVERIFY(!findCalculator(u"Masonry"_s));
     for (const Calculator *c : calculators()) {
         QCOMPARE(findCalculator(QString::fromLatin1(c->id)), c);
