@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr std::array<const Calculator *, 5> kCalculators {
+constexpr std::array kCalculators {
     &kMasonryCalculator,
     &kFoundationCalculator,
     &kPaintingCalculator,
