@@ -2,7 +2,7 @@
 // window. Used by tools/screenshot.sh for the README and the AppStream screenshot, and to look
 // at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
-// statement-save|statement-preview]
+// statement-save|statement-preview|statement-edit]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -98,9 +99,9 @@ void setScene(TForm1 &w, const QString &scene)
             w.AddToStatementClick();
             name(title, 1);
         };
-        wall(3, u"12", u"3", u"4,5", u"Стена по оси А"_s);
-        wall(3, u"12", u"3", u"3", u"Стена по оси Б"_s);
-        wall(2, u"8,4", u"3", u"0", u"Перегородка в осях 1-2"_s);
+        wall(kMasonry360Node, u"12", u"3", u"4,5", u"Стена по оси А"_s);
+        wall(kMasonry360Node, u"12", u"3", u"3", u"Стена по оси Б"_s);
+        wall(kMasonry240Node, u"8,4", u"3", u"0", u"Перегородка в осях 1-2"_s);
         select(w, kFoundationNode);
         FoundationPage *f = w.page<FoundationPage>();
         f->Edit8->setText(u"1,2"_s);
@@ -146,6 +147,12 @@ int main(int argc, char **argv)
     if (scene == u"statement-save") // the save dialog over the statement window
         QTimer::singleShot(0, &app,
             [&] { window.statementWindow()->exportWithDialog(StatementWindow::Format::Excel); });
+    if (scene == u"statement-edit") // the inputs of the second wall reopened
+        QTimer::singleShot(0, &app, [&] {
+            StatementWindow *s = window.statementWindow();
+            s->positionsView->setCurrentIndex(s->positionsView->model()->index(1, 1));
+            s->editInputs();
+        });
     if (scene == u"statement-preview") // the print preview
         QTimer::singleShot(0, &app, [&] { window.statementWindow()->print(); });
     QTimer::singleShot(scene == u"statement-preview" ? 2000 : 500, &app, [&] {
