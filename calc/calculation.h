@@ -59,7 +59,7 @@ struct CalculationRequest {
 struct Calculation {
     const Calculator *calculator = nullptr; // what computed it, and can compute it again
     CalculationRequest request; // from what
-    QString work; // the node text of the work
+    QString work; // the work as the section tree names it (masonry: the thickness chosen)
     QList<CalculationInput> inputs;
     QString summary; // the inputs in short, e.g. "стена 10 × 3 м, толщина 0,24 м"
     QStringList heading; // log lines before the result lines

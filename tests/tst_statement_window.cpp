@@ -59,6 +59,7 @@ private slots:
 
     void addFollowsTheShownResults();
     void positionsFromEveryCalculator();
+    void masonryWithoutThicknessIsNamedMasonry();
     void deleteUndoRedoByKeys();
     void deleteScatteredRowsAndUndo();
     void editNameAndCountInPlace();
@@ -165,6 +166,20 @@ void TestStatementWindow::addFollowsTheShownResults()
     QVERIFY(!add()->isEnabled());
     add()->trigger(); // does nothing while disabled
     QCOMPARE(model()->rowCount(), 0);
+}
+
+void TestStatementWindow::masonryWithoutThicknessIsNamedMasonry()
+{
+    // Fire protection keeps the masonry page on show with no thickness chosen: the materials are
+    // 0 and the position is named after the masonry, not after the fire protection node.
+    calculateMasonry(kMasonry360Node, u"10"_s);
+    m_window->TreeView1->selectIndex(kFireProtectionNode);
+    QTest::mouseClick(m_window->page<MasonryPage>()->BitBtn9, Qt::LeftButton);
+    add()->trigger();
+    QCOMPARE(model()->statement().at(0).calculation.work, u"Кирпичная кладка"_s);
+    QCOMPARE(
+        m_window->calculationLog().lines().last(), u"Добавлено в ведомость: Кирпичная кладка"_s);
+    QCOMPARE(model()->statement().totals(u',').size(), 0u); // no material to order
 }
 
 void TestStatementWindow::positionsFromEveryCalculator()
