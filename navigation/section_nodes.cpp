@@ -9,7 +9,10 @@ static_assert(
                 return false;
             if (n.parent >= i || (n.parent >= 0 && kSectionNodes[n.parent].parent != -1))
                 return false;
-            const bool writesChoice = n.calculator && n.choice >= 0
+            // A node with a choice has a calculator (reading through a null one is no constant
+            // and fails to compile). The calculator's address is never compared with null here:
+            // under the sanitizers that is no constant either.
+            const bool writesChoice = n.choice >= 0
                 && n.choice < static_cast<int>(n.calculator->choices.size())
                 && n.calculator->choices[n.choice].fieldText;
             if ((n.effect == SideEffect::Thickness) != writesChoice)
