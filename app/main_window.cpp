@@ -6,6 +6,7 @@
 #include "app/home_page.h"
 #include "app/log_view.h"
 #include "app/section_page.h"
+#include "base/atomic_file.h"
 #include "base/error_report.h"
 #include "calc/number_rules.h"
 #include "log/log_file.h"

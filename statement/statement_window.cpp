@@ -1,9 +1,10 @@
 // The statement window: views over the statement's models, the undo actions and the exports.
 #include "statement/statement_window.h"
 
+#include "base/atomic_file.h"
 #include "base/error_report.h"
+#include "base/in_out_error.h"
 #include "base/system_error_text.h"
-#include "log/in_out_error.h"
 #include "log/log_file.h"
 #include "statement/export_module.h"
 #include "statement/position_dialog.h"

@@ -2,6 +2,8 @@
 // in a private temporary folder and its bytes are returned for the atomic save.
 #include "statement/statement_xlsx.h"
 
+#include "base/atomic_file.h"
+
 #include "base/app_error.h"
 #include "base/system_error_text.h"
 #include "statement/statement_sheet.h"
@@ -77,7 +79,9 @@ double columnWidth(int longest)
 QByteArray statementXlsx(const Statement &statement, const QString &date)
 {
     const StatementSheet sheet = statementSheet(statement, date, u',');
-    QTemporaryDir dir;
+    // Its folder is named after this process, so an export killed midway is cleared away later.
+    removeStaleTemporaryFolders(u"Kladomer-export"_s);
+    QTemporaryDir dir(temporaryFolderTemplate(u"Kladomer-export"_s));
     if (!dir.isValid())
         throw AppError(u"Не удалось создать временную папку для книги Excel"_s);
     const QByteArray path = QFile::encodeName(dir.filePath(u"statement.xlsx"_s));

@@ -1,6 +1,7 @@
 // The calculation log's text and its files: bytes, encoding, names and failures.
+#include "base/atomic_file.h"
+#include "base/in_out_error.h"
 #include "log/calculation_log.h"
-#include "log/in_out_error.h"
 #include "log/log_file.h"
 
 #include <QDir>
@@ -61,7 +62,9 @@ private slots:
     void datedNamesStayInTheFolder_data();
     void datedNamesStayInTheFolder();
     void staleTemporariesAreRemoved();
+    void readOnlyFolderRewritesInPlace_data();
     void readOnlyFolderRewritesInPlace();
+    void staleExportFoldersAreRemoved();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -223,15 +226,38 @@ void TestLogFile::staleTemporariesAreRemoved()
     QVERIFY(QFile::exists(other));
 }
 
+void TestLogFile::readOnlyFolderRewritesInPlace_data()
+{
+    // The file before, the bytes saved, the file-size limit of the save (0: none), the error
+    // code, and the file after.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray longer(10000, 'y');
+    QTest::newRow("a shorter text is cut to its length") << QByteArray(
+        5000, 'x') << QByteArray("new\r\n\r\n") << 0 << 0 << QByteArray("new\r\n\r\n");
+    QTest::newRow("a longer text") << QByteArray("old\r\n") << longer << 0 << 0 << longer;
+    // The disk fills half-way through: the old bytes are put back, never an empty file.
+    QTest::newRow("a write error keeps the old bytes")
+        << QByteArray(100, 'x') << longer << 5000 << EFBIG << QByteArray(100, 'x');
+}
+
 void TestLogFile::readOnlyFolderRewritesInPlace()
 {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, saved);
+    QFETCH(int, limit);
+    QFETCH(int, error);
+    QFETCH(QByteArray, after);
     // data/ may not be written, data/history.txt may. Root ignores permissions, so the save
     // runs in a child that has given them up.
     QVERIFY(QFile::setPermissions(m_dir->path(),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
             | QFile::ExeOther));
     QDir().mkdir(u"data"_s);
-    writeFile(u"data/history.txt"_s, QByteArray(5000, 'x'));
+    writeFile(u"data/history.txt"_s, before);
     const uid_t user = getuid() == 0 ? 65534 : getuid();
     if (getuid() == 0)
         QCOMPARE(chown("data/history.txt", user, static_cast<gid_t>(-1)), 0);
@@ -239,18 +265,56 @@ void TestLogFile::readOnlyFolderRewritesInPlace()
     const pid_t child = fork();
     if (child == 0) {
         if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
-            _exit(3);
+            _exit(103);
         if (access("data", W_OK) == 0)
-            _exit(4); // the folder would be writable: no fallback to see
-        _exit(std::min(errorOf([] { writeLogFile(closingLogPath(), "new\r\n\r\n"); }), 100));
+            _exit(104); // the folder would be writable: no fallback to see
+        int code = 0;
+        const auto save = [&] { code = errorOf([&] { writeLogFile(closingLogPath(), saved); }); };
+        if (limit > 0)
+            withFileSizeLimit(static_cast<rlim_t>(limit), save);
+        else
+            save();
+        _exit(std::min(code, 100));
     }
     int status = 0;
     waitpid(child, &status, 0);
     chmod("data", 0755);
-    QCOMPARE(WEXITSTATUS(status), 0);
-    QCOMPARE(readFile(u"data/history.txt"_s), QByteArray("new\r\n\r\n"));
+    QCOMPARE(WEXITSTATUS(status), error);
+    QCOMPARE(readFile(u"data/history.txt"_s), after);
     QCOMPARE(
         QDir(u"data"_s).entryList(QDir::Files | QDir::Hidden), QStringList { u"history.txt"_s });
+}
+
+void TestLogFile::staleExportFoldersAreRemoved()
+{
+    // The temporary folder is ours for this test.
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    QVERIFY(child > 0);
+    waitpid(child, nullptr, 0);
+    const QString dead = u"Kladomer-export-%1-a1b2c3"_s.arg(child);
+    const QString living = u"Kladomer-export-1-a1b2c3"_s; // pid 1 lives
+    const QString ours = u"Kladomer-export-%1-a1b2c3"_s.arg(getpid());
+    const QString other = u"Other-export-%1-a1b2c3"_s.arg(child);
+    for (const QString &folder : { dead, living, ours, other }) {
+        QVERIFY(QDir().mkpath(folder + u"/inner"_s));
+        writeFile(folder + u"/statement.xlsx"_s, "PK");
+        writeFile(folder + u"/inner/part"_s, "part");
+    }
+    QVERIFY(temporaryFolderTemplate(u"Kladomer-export"_s)
+                .startsWith(m_dir->path() + u"/Kladomer-export-%1-"_s.arg(getpid())));
+    removeStaleTemporaryFolders(u"Kladomer-export"_s);
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+    QVERIFY(!QFileInfo::exists(dead));
+    QVERIFY(QFileInfo::exists(living + u"/statement.xlsx"_s));
+    QVERIFY(QFileInfo::exists(ours + u"/statement.xlsx"_s));
+    QVERIFY(QFileInfo::exists(other + u"/inner/part"_s));
 }
 
 QTEST_GUILESS_MAIN(TestLogFile)

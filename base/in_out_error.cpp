@@ -1,5 +1,5 @@
 // The messages of failed file operations, by error code.
-#include "log/in_out_error.h"
+#include "base/in_out_error.h"
 
 #include <cerrno>
 
