@@ -1,0 +1,265 @@
+// Writing and reading the job file.
+#include "statement/job_file.h"
+
+#include "base/atomic_file.h"
+#include "base/in_out_error.h"
+#include "base/system_error_text.h"
+#include "calc/calculator.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The longest input text a file may hold: far beyond any number typed into a field.
+constexpr qsizetype kMaxInputLength = 1000;
+// The most positions a file may hold.
+constexpr qsizetype kMaxPositions = 1'000'000;
+
+QJsonObject positionObject(const StatementPosition &p)
+{
+    const Calculation &c = p.calculation;
+    QJsonArray inputs;
+    for (const QString &text : c.request.texts)
+        inputs.append(text);
+    QJsonArray results;
+    for (const CalculationResult &r : c.results)
+        results.append(QJsonObject {
+            { u"caption"_s, r.caption }, { u"value"_s, r.value }, { u"text"_s, r.text } });
+    return QJsonObject {
+        { u"calculator"_s, QString::fromLatin1(c.calculator->id) },
+        { u"inputs"_s, inputs },
+        { u"decimal_separator"_s, QString(c.request.separator) },
+        { u"choice"_s, c.request.choice },
+        { u"name"_s, p.name },
+        { u"count"_s, p.count },
+        { u"work"_s, c.work },
+        { u"results"_s, results },
+    };
+}
+
+// What is wrong with a part of a position.
+[[noreturn]] void refuse(qsizetype position, const QString &why)
+{
+    throw AppError(u"позиция %1: %2"_s.arg(position + 1).arg(why));
+}
+
+QString requiredString(
+    const QJsonObject &o, const QString &key, qsizetype position, qsizetype longest)
+{
+    const QJsonValue v = o.value(key);
+    if (!v.isString())
+        refuse(position, u"поле «%1» должно быть текстом"_s.arg(key));
+    if (v.toString().size() > longest)
+        refuse(position, u"текст поля «%1» длиннее %2 знаков"_s.arg(key).arg(longest));
+    return v.toString();
+}
+
+// A whole number within the bounds, or the position is refused.
+int requiredInteger(const QJsonObject &o, const QString &key, qsizetype position, int low, int high)
+{
+    const QJsonValue v = o.value(key);
+    const double d = v.toDouble(std::nan(""));
+    if (!v.isDouble() || std::floor(d) != d || d < low || d > high)
+        refuse(position,
+            u"поле «%1» должно быть целым числом от %2 до %3"_s.arg(key).arg(low).arg(high));
+    return static_cast<int>(d);
+}
+
+StatementPosition readPosition(
+    const QJsonValue &value, qsizetype index, std::optional<Calculation> *recomputed)
+{
+    if (!value.isObject())
+        refuse(index, u"это не запись позиции"_s);
+    const QJsonObject o = value.toObject();
+    const QString id = requiredString(o, u"calculator"_s, index, 100);
+    const Calculator *calculator = findCalculator(id);
+    if (!calculator)
+        refuse(index, u"неизвестный расчет «%1»"_s.arg(id));
+
+    CalculationRequest request;
+    const QJsonValue inputs = o.value(u"inputs"_s);
+    if (!inputs.isArray() || inputs.toArray().size() != qsizetype(calculator->fields.size()))
+        refuse(index,
+            u"расчет «%1» ведется по %2 исходным данным"_s.arg(id).arg(calculator->fields.size()));
+    for (const QJsonValue &text : inputs.toArray()) {
+        if (!text.isString() || text.toString().size() > kMaxInputLength)
+            refuse(index,
+                u"исходные данные должны быть текстами не длиннее %1 знаков"_s.arg(
+                    kMaxInputLength));
+        request.texts << text.toString();
+    }
+    const QString separator = requiredString(o, u"decimal_separator"_s, index, 1);
+    if (separator.size() != 1 || separator.front().isDigit())
+        refuse(index, u"десятичный разделитель должен быть одним знаком, не цифрой"_s);
+    request.separator = separator.front();
+    request.choice = requiredInteger(
+        o, u"choice"_s, index, -1, static_cast<int>(calculator->choices.size()) - 1);
+
+    StatementPosition p;
+    p.name = requiredString(o, u"name"_s, index, kMaxNameLength);
+    p.count = requiredInteger(o, u"count"_s, index, 1, kMaxCount);
+
+    // Computed again with today's coefficients; the numbers stored are kept, today's beside them
+    // where they differ.
+    Calculation today;
+    try {
+        today = (*calculator)(request);
+    } catch (const AppError &e) {
+        refuse(index, u"исходные данные не дают расчета: %1"_s.arg(e.message()));
+    }
+    const QJsonValue results = o.value(u"results"_s);
+    if (!results.isArray() || results.toArray().size() != today.results.size())
+        refuse(index, u"результаты не совпадают по составу с расчетом «%1»"_s.arg(id));
+    Calculation stored = today;
+    bool same = true;
+    const QJsonArray list = results.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonObject r = list.at(i).toObject();
+        CalculationResult &result = stored.results[i];
+        const QJsonValue v = r.value(u"value"_s);
+        if (r.value(u"caption"_s).toString() != result.caption || !v.isDouble()
+            || !std::isfinite(v.toDouble()) || !r.value(u"text"_s).isString())
+            refuse(index, u"результаты не совпадают по составу с расчетом «%1»"_s.arg(id));
+        const double value = v.toDouble();
+        const QString text = r.value(u"text"_s).toString();
+        if (std::bit_cast<quint64>(value) != std::bit_cast<quint64>(result.value)
+            || text != result.text) {
+            same = false;
+            result.value = value;
+            result.text = text.left(100);
+        }
+    }
+    p.calculation = stored;
+    if (!same)
+        *recomputed = today;
+    return p;
+}
+} // namespace
+
+int OpenedJob::changedCount() const
+{
+    int n = 0;
+    for (const std::optional<Calculation> &c : recomputed)
+        n += c.has_value();
+    return n;
+}
+
+QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt)
+{
+    // The format and its version come first, so that the first line says what the file is; one
+    // position a line.
+    const auto json = [](const QJsonValue &v) {
+        return QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+    };
+    QByteArray out = "{\"format\": " + json(QString::fromLatin1(kJobFormatName))
+        + ", \"schema_version\": " + QByteArray::number(kJobSchemaVersion) + ",\n";
+    out += " \"program\": " + json(u"Кладомер 2 " KLADOMER_VERSION ""_s) + ",\n";
+    out += " \"saved_at\": " + json(savedAt.toString(Qt::ISODate)) + ",\n";
+    out += " \"positions\": [";
+    for (int i = 0; i < statement.size(); ++i) {
+        out += i == 0 ? "\n  " : ",\n  ";
+        out += QJsonDocument(positionObject(statement.at(i))).toJson(QJsonDocument::Compact);
+    }
+    out += "\n ]\n}\n";
+    return out;
+}
+
+OpenedJob readJobFile(const QByteArray &bytes)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (!bytes.trimmed().startsWith('{'))
+            throw AppError(u"это не файл ведомости Кладомера"_s);
+        throw AppError(
+            u"файл поврежден (знак %1: %2)"_s.arg(error.offset).arg(error.errorString()));
+    }
+    const QJsonObject root = document.object();
+    if (!document.isObject()
+        || root.value(u"format"_s).toString() != QLatin1StringView(kJobFormatName))
+        throw AppError(u"это не файл ведомости Кладомера"_s);
+    const QJsonValue version = root.value(u"schema_version"_s);
+    const double v = version.toDouble(std::nan(""));
+    if (!version.isDouble() || std::floor(v) != v || v < 1)
+        throw AppError(u"файл поврежден: неверный номер формата"_s);
+    if (v > kJobSchemaVersion)
+        throw AppError(u"файл записан более новой версией программы (формат %1, эта версия "
+                       u"читает формат до %2); откройте его в новой версии"_s.arg(v)
+                           .arg(kJobSchemaVersion));
+    const QJsonValue positions = root.value(u"positions"_s);
+    if (!positions.isArray())
+        throw AppError(u"файл поврежден: нет списка позиций"_s);
+    const QJsonArray list = positions.toArray();
+    if (list.size() > kMaxPositions)
+        throw AppError(u"в файле больше %1 позиций"_s.arg(kMaxPositions));
+
+    OpenedJob job;
+    job.schemaVersion = static_cast<int>(v);
+    job.positions.reserve(static_cast<std::size_t>(list.size()));
+    job.recomputed.resize(static_cast<std::size_t>(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        job.positions.push_back(readPosition(list.at(i), i, &job.recomputed[std::size_t(i)]));
+    return job;
+}
+
+OpenedJob openJobFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    try {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw AppError(systemErrorText(errno));
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer { fd };
+        struct stat info { };
+        if (::fstat(fd, &info) != 0)
+            throw AppError(systemErrorText(errno));
+        if (S_ISDIR(info.st_mode))
+            throw AppError(systemErrorText(EISDIR));
+        if (info.st_size > kMaxJobFileBytes)
+            throw AppError(u"файл больше %1 МБ: это не ведомость"_s.arg(kMaxJobFileBytes >> 20));
+        QByteArray bytes;
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw AppError(systemErrorText(errno));
+            if (n == 0)
+                break;
+            bytes.append(chunk, n);
+            if (bytes.size() > kMaxJobFileBytes) // a file that grows while it is read
+                throw AppError(
+                    u"файл больше %1 МБ: это не ведомость"_s.arg(kMaxJobFileBytes >> 20));
+        }
+        return readJobFile(bytes);
+    } catch (const AppError &e) {
+        throw AppError(u"Не удалось открыть ведомость «%1»: %2"_s.arg(name, e.message()));
+    }
+}
+
+void saveJobFile(const QString &path, const Statement &statement, const QDateTime &savedAt)
+{
+    try {
+        writeFileAtomically(path, jobFileBytes(statement, savedAt));
+    } catch (const EInOutError &e) {
+        throw AppError(u"Не удалось сохранить ведомость в файл «%1»: %2"_s.arg(
+            QFileInfo(path).fileName(), systemErrorText(e.errorCode())));
+    }
+}

@@ -1,0 +1,44 @@
+// The job file (.kladomer): a statement saved as a document of our own, to be opened again and
+// computed again. UTF-8 JSON, versioned from its first line; each position keeps its calculator,
+// its inputs as typed with their decimal separator, its choice, name and count, and its results
+// as computed, so that a file can be audited. The format is described in docs/job-format.md.
+#pragma once
+
+#include "statement/statement.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+inline constexpr int kJobSchemaVersion = 1;
+inline constexpr const char *kJobFormatName = "kladomer-job";
+inline constexpr const char16_t *kJobExtension = u".kladomer";
+// The largest job file read: far beyond a million positions' worth of inputs.
+inline constexpr qint64 kMaxJobFileBytes = 256 * 1024 * 1024;
+
+// A job read back: its positions with the numbers stored in the file, and for each position
+// whose computation today gives other numbers, today's record.
+struct OpenedJob {
+    std::vector<StatementPosition> positions;
+    std::vector<std::optional<Calculation>> recomputed; // one per position; empty: the same
+    int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
+
+    int changedCount() const;
+};
+
+// The file's bytes. `savedAt` is written as the time of saving.
+QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt);
+
+// Reads a job file's bytes whole, checks every part and computes every position again; throws
+// AppError saying in Russian what is wrong (a file that is not a job, damaged, or of a newer
+// version), and then nothing of it is taken.
+OpenedJob readJobFile(const QByteArray &bytes);
+
+// The file at the path, read whole (never more than kMaxJobFileBytes); a failure's message names
+// the file.
+OpenedJob openJobFile(const QString &path);
+// Writes the job atomically: a failed save leaves the file as it was.
+void saveJobFile(const QString &path, const Statement &statement, const QDateTime &savedAt);

@@ -1,0 +1,253 @@
+// The job file: what it holds, that saving and opening change no bit, a committed file of the
+// first format version, and every damaged or foreign file refused with a word and nothing taken.
+#include "base/app_error.h"
+#include "calc/masonry.h"
+#include "statement/job_file.h"
+#include "statement_job.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <bit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QDateTime kSavedAt(QDate(2026, 12, 12), QTime(9, 30, 0), QTimeZone(3 * 3600));
+
+// What a position holds, in texts and bits: equal snapshots are equal positions.
+QStringList snapshot(const StatementPosition &p)
+{
+    QStringList s { QString::fromLatin1(p.calculation.calculator->id), p.name,
+        QString::number(p.count), p.calculation.work, p.calculation.summary,
+        p.calculation.request.texts.join(u'|'), QString::number(p.calculation.request.choice),
+        QString(p.calculation.request.separator) };
+    s += p.calculation.logLines();
+    for (const CalculationResult &r : p.calculation.results)
+        s << r.caption + u'=' + QString::number(std::bit_cast<quint64>(r.value), 16) + u'='
+                + r.text;
+    return s;
+}
+
+// The job of every calculator, and a wall typed under point settings.
+Statement jobOfEveryKind()
+{
+    Statement s = statementJob();
+    const Calculation pointWall = kMasonryCalculator(
+        { { u"12.5"_s, u"3"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0.6"_s }, 3, u'.' });
+    s.insert(s.size(), { pointWall, u"Стена «Б», типовая"_s, 2 });
+    return s;
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(KLADOMER_TESTS_DIR "/fixtures/") + QLatin1StringView(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString refusal(const QByteArray &bytes)
+{
+    try {
+        readJobFile(bytes);
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return u"<taken>"_s;
+}
+} // namespace
+
+class TestJobFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void saveOpenSaveChangesNoBit();
+    void firstLineSaysWhatItIs();
+    void firstVersionFileOpens();
+    void newerVersionIsRefused();
+    void damagedFilesAreRefused_data();
+    void damagedFilesAreRefused();
+    void changedNumbersAreKeptAndOffered();
+    void openAndSaveNameTheFile();
+};
+
+void TestJobFile::saveOpenSaveChangesNoBit()
+{
+    const Statement job = jobOfEveryKind();
+    const QByteArray bytes = jobFileBytes(job, kSavedAt);
+    const OpenedJob opened = readJobFile(bytes);
+    QCOMPARE(opened.positions.size(), std::size_t(job.size()));
+    QCOMPARE(opened.changedCount(), 0);
+    Statement again;
+    for (int i = 0; i < job.size(); ++i) {
+        QCOMPARE(snapshot(opened.positions[std::size_t(i)]), snapshot(job.at(i)));
+        again.insert(i, opened.positions[std::size_t(i)]);
+    }
+    QCOMPARE(jobFileBytes(again, kSavedAt), bytes);
+    // Every calculator is in it.
+    QSet<QString> ids;
+    for (const StatementPosition &p : opened.positions)
+        ids << QString::fromLatin1(p.calculation.calculator->id);
+    QCOMPARE(ids.size(), 5);
+}
+
+void TestJobFile::firstLineSaysWhatItIs()
+{
+    const QByteArray bytes = jobFileBytes(jobOfEveryKind(), kSavedAt);
+    QCOMPARE(bytes.left(bytes.indexOf('\n')),
+        QByteArray(R"({"format": "kladomer-job", "schema_version": 1,)"));
+    QVERIFY(bytes.contains(R"("saved_at": "2026-12-12T09:30:00+03:00")"));
+    QVERIFY(bytes.contains("\"program\": \"Кладомер 2 2.1\""));
+    QCOMPARE(bytes.count('\n'), 6 + jobOfEveryKind().size());
+}
+
+void TestJobFile::firstVersionFileOpens()
+{
+    // Written by the first version of the format; it must open as long as the program lives.
+    const OpenedJob opened = readJobFile(readFile(fixture("job-v1.kladomer")));
+    QCOMPARE(opened.schemaVersion, 1);
+    QCOMPARE(opened.changedCount(), 0);
+    const Statement job = jobOfEveryKind();
+    QCOMPARE(opened.positions.size(), std::size_t(job.size()));
+    for (int i = 0; i < job.size(); ++i)
+        QCOMPARE(snapshot(opened.positions[std::size_t(i)]), snapshot(job.at(i)));
+}
+
+void TestJobFile::newerVersionIsRefused()
+{
+    QByteArray bytes = jobFileBytes(jobOfEveryKind(), kSavedAt);
+    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 2,");
+    QCOMPARE(refusal(bytes),
+        u"файл записан более новой версией программы (формат 2, эта версия читает формат до 1); "
+        u"откройте его в новой версии"_s);
+}
+
+void TestJobFile::damagedFilesAreRefused_data()
+{
+    // A change of the good file's bytes, and the refusal's words.
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char *tag, const char *from, const char *to, const QString &m) {
+        QTest::newRow(tag) << QByteArray(from) << QByteArray(to) << m;
+    };
+    row("an empty file", "*", "", u"это не файл ведомости Кладомера"_s);
+    row("a workbook", "*", "PK\x03\x04\x14\x00", u"это не файл ведомости Кладомера"_s);
+    row("another JSON", "*", R"({"format": "something else", "schema_version": 1})",
+        u"это не файл ведомости Кладомера"_s);
+    row("cut in the middle", "half", "", QString()); // the message names the place
+    row("no version", "\"schema_version\": 1,", "", u"файл поврежден: неверный номер формата"_s);
+    row("a version as text", "\"schema_version\": 1,", "\"schema_version\": \"1\",",
+        u"файл поврежден: неверный номер формата"_s);
+    row("no positions", "\"positions\"", "\"rows\"", u"файл поврежден: нет списка позиций"_s);
+    row("unknown calculator", "\"calculator\":\"sowing\"", "\"calculator\":\"roofing\"",
+        u"позиция 6: неизвестный расчет «roofing»"_s);
+    row("count zero", "\"count\":4", "\"count\":0",
+        u"позиция 3: поле «count» должно быть целым числом от 1 до 1000000"_s);
+    row("count too large", "\"count\":4", "\"count\":1e9",
+        u"позиция 3: поле «count» должно быть целым числом от 1 до 1000000"_s);
+    row("count a fraction", "\"count\":4", "\"count\":1.5",
+        u"позиция 3: поле «count» должно быть целым числом от 1 до 1000000"_s);
+    row("count as text", "\"count\":4", "\"count\":\"4\"",
+        u"позиция 3: поле «count» должно быть целым числом от 1 до 1000000"_s);
+    row("choice past the list", "\"choice\":8", "\"choice\":10",
+        u"позиция 5: поле «choice» должно быть целым числом от -1 до 9"_s);
+    row("an input too few", "\"inputs\":[\"4\",\"5\"]", "\"inputs\":[\"4\"]",
+        u"позиция 4: расчет «painting» ведется по 2 исходным данным"_s);
+    row("an input as a number", "\"inputs\":[\"4\",\"5\"]", "\"inputs\":[4,5]",
+        u"позиция 4: исходные данные должны быть текстами не длиннее 1000 знаков"_s);
+    row("an input that is no number", "\"inputs\":[\"4\",\"5\"]", "\"inputs\":[\"4\",\"пять\"]",
+        u"позиция 4: исходные данные не дают расчета: 'пять' is not a valid floating point "
+        u"value"_s);
+    row("a long separator", "\"decimal_separator\":\".\"", "\"decimal_separator\":\"..\"",
+        u"позиция 7: текст поля «decimal_separator» длиннее 1 знаков"_s);
+    row("a digit as separator", "\"decimal_separator\":\".\"", "\"decimal_separator\":\"5\"",
+        u"позиция 7: десятичный разделитель должен быть одним знаком, не цифрой"_s);
+    row("a name as a number", "\"name\":\"Газон\"", "\"name\":7",
+        u"позиция 6: поле «name» должно быть текстом"_s);
+    row("a result row less", ",{\"caption\":\"Опилки, м3\"", ",{\"x\":0}],\"z\":[{\"c\":\"\"",
+        u"позиция 6: результаты не совпадают по составу с расчетом «sowing»"_s);
+    row("a value as text", "\"value\":3540.7799999999993", "\"value\":\"3540.7799999999993\"",
+        u"позиция 1: результаты не совпадают по составу с расчетом «masonry»"_s);
+    row("a position as a list", "\n  {\"calculator\":\"masonry\"",
+        "\n  [],{\"calculator\":\"masonry\"", u"позиция 1: это не запись позиции"_s);
+}
+
+void TestJobFile::damagedFilesAreRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, message);
+    const QByteArray good = jobFileBytes(jobOfEveryKind(), kSavedAt);
+    QByteArray bytes = good;
+    if (from == "*")
+        bytes = to;
+    else if (from == "half")
+        bytes.truncate(bytes.size() / 2);
+    else {
+        QVERIFY2(bytes.contains(from), from.constData());
+        bytes.replace(bytes.indexOf(from), from.size(), to);
+    }
+    const QString refused = refusal(bytes);
+    if (message.isEmpty())
+        QVERIFY2(refused.startsWith(u"файл поврежден (знак "_s), qPrintable(refused));
+    else
+        QCOMPARE(refused, message);
+}
+
+void TestJobFile::changedNumbersAreKeptAndOffered()
+{
+    // A file whose bricks were computed with another coefficient: the stored numbers stay, and
+    // today's are offered beside them.
+    QByteArray bytes = jobFileBytes(jobOfEveryKind(), kSavedAt);
+    const QByteArray bricks("\"text\":\"3540,78\",\"value\":3540.7799999999993");
+    QVERIFY(bytes.contains(bricks));
+    bytes.replace(bytes.indexOf(bricks), bricks.size(), "\"text\":\"3586,6\",\"value\":3586.6");
+    const OpenedJob opened = readJobFile(bytes);
+    QCOMPARE(opened.changedCount(), 1);
+    const CalculationResult &stored = opened.positions[0].calculation.results[1];
+    QCOMPARE(stored.text, u"3586,6"_s);
+    QCOMPARE(std::bit_cast<quint64>(stored.value), std::bit_cast<quint64>(3586.6));
+    QVERIFY(opened.recomputed[0].has_value());
+    QCOMPARE(opened.recomputed[0]->results[1].text, u"3540,78"_s);
+    QVERIFY(!opened.recomputed[1].has_value());
+}
+
+void TestJobFile::openAndSaveNameTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Ведомость 12.12.2026.kladomer"_s);
+    try {
+        openJobFile(path);
+        QFAIL("a missing file was opened");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().startsWith(
+                     u"Не удалось открыть ведомость «Ведомость 12.12.2026.kladomer»: "_s),
+            qPrintable(e.message()));
+    }
+    saveJobFile(path, jobOfEveryKind(), kSavedAt);
+    QCOMPARE(openJobFile(path).positions.size(), std::size_t(7));
+    QVERIFY(QDir().mkdir(dir.filePath(u"folder.kladomer"_s)));
+    try {
+        saveJobFile(dir.filePath(u"folder.kladomer"_s), jobOfEveryKind(), kSavedAt);
+        QFAIL("a folder was written over");
+    } catch (const AppError &e) {
+        QVERIFY2(
+            e.message().startsWith(u"Не удалось сохранить ведомость в файл «folder.kladomer»: "_s),
+            qPrintable(e.message()));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestJobFile)
+#include "tst_job_file.moc"
