@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "app/home_page.h"
 #include "app/log_view.h"
+#include "app/recovery_dialog.h"
 #include "app/section_page.h"
 #include "base/atomic_file.h"
 #include "base/error_report.h"
@@ -18,10 +19,14 @@
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
 #include "resources/pictures.h"
+#include "statement/job_file.h"
+#include "statement/recovery.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,6 +42,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -109,7 +115,7 @@ TForm1::TForm1(QWidget *parent)
         QMessageBox box(QMessageBox::Question, Application::title(), u"Сохранить ведомость?"_s,
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
         box.setInformativeText(u"Ведомость материалов изменена после последнего сохранения. "
-                               u"«Да» сохранит ее в папку data как книгу Excel."_s);
+                               u"«Да» сохранит ее в файл ведомости."_s);
         box.button(QMessageBox::Yes)->setText(u"&Да"_s);
         box.button(QMessageBox::No)->setText(u"&Нет"_s);
         box.button(QMessageBox::Cancel)->setText(u"Отмена"_s);
@@ -117,6 +123,14 @@ TForm1::TForm1(QWidget *parent)
         box.setEscapeButton(QMessageBox::Cancel);
         return box.exec();
     };
+
+    askToRecover = [](RecoveryDialog &dialog) { return dialog.exec(); };
+    m_recovery = std::make_unique<RecoveryCopy>();
+    m_recoveryWriter.setMaxThreadCount(1);
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(kRecoveryDelay);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::keepRecoveryCopy);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -137,7 +151,18 @@ TForm1::TForm1(QWidget *parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The statement and its window go with this window's children, later: what they say on
+    // the way reaches nobody.
+    if (m_statement) {
+        disconnect(m_statement, nullptr, this, nullptr);
+        disconnect(m_statement->undoStack(), nullptr, this, nullptr);
+    }
+    if (m_statementWindow)
+        disconnect(m_statementWindow, nullptr, this, nullptr);
+    m_recoveryWriter.waitForDone(); // the writer uses the copy
+}
 
 QString TForm1::siteAddress()
 {
@@ -292,6 +317,8 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         runGuarded([this] { FormShow(); });
+        // Jobs left by programs now gone are looked for once the window is on screen.
+        QTimer::singleShot(kRecoveryLookDelay, this, guarded([this] { offerRecovery(); }));
     }
 }
 
@@ -317,15 +344,29 @@ void TForm1::ToolButton16Click()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // A statement not exported since its last change is not lost: asked about on a close by the
-    // user, saved without a question at the end of the session.
+    if (m_closingFromOutside) {
+        // A stop from outside (a signal, the end of the session) saved what it could before it
+        // closed: the recovery copy keeps a changed job, no user's file is written over.
+        event->accept();
+        if (m_statementWindow)
+            m_statementWindow->close();
+        return;
+    }
+    // A changed job is not lost: «Да» saves it to its file (asking where for a new one), «Нет»
+    // drops the changes, «Отмена» keeps the window open.
     if (m_statement && m_statement->hasUnsavedChanges()) {
-        const int answer = m_closingFromOutside ? QMessageBox::Yes : askToSaveStatement();
-        if (answer == QMessageBox::Cancel
-            || (answer == QMessageBox::Yes && !runGuarded([this] { saveStatementToData(); }))) {
+        const int answer = askToSaveStatement();
+        if (m_closingFromOutside) { // stopped from outside while the question was open
             event->ignore();
             return;
         }
+        if (answer == QMessageBox::Cancel
+            || (answer == QMessageBox::Yes && !statementWindow()->saveJob())) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::No)
+            dropRecoveryCopy();
     }
     if (runGuarded([this] { FormClose(); })) {
         event->accept();
@@ -338,15 +379,41 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::closeFromOutside()
 {
+    if (m_closingFromOutside)
+        return;
     m_closingFromOutside = true;
-    close();
-    m_closingFromOutside = false;
+    // Everything that can be saved is saved before any question or box: the recovery copy of a
+    // changed job and the history, each tried whatever became of the other.
+    QString recoveryError;
+    try {
+        writeRecoveryNow();
+    } catch (const std::exception &) {
+        recoveryError = u"Не удалось сохранить копию ведомости для восстановления"_s;
+    }
+    const bool historySaved = m_historySaved || runGuarded([this] { FormClose(); });
+    // A question or dialog still open is cancelled; its loop ends and the close goes on after.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    if (!recoveryError.isEmpty())
+        reportError(recoveryError);
+    if (!historySaved) {
+        // As a close does: a history that could not be saved keeps the window open.
+        m_closingFromOutside = false;
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 StatementModel *TForm1::statement()
 {
-    if (!m_statement)
+    if (!m_statement) {
         m_statement = new StatementModel(this);
+        connect(m_statement, &StatementModel::statementChanged, this, &TForm1::scheduleRecovery);
+        connect(
+            m_statement->undoStack(), &QUndoStack::cleanChanged, this, &TForm1::scheduleRecovery);
+    }
     return m_statement;
 }
 
@@ -357,6 +424,7 @@ StatementWindow *TForm1::statementWindow()
             statement(), [this] { return statementDate(); }, this);
         connect(m_statementWindow, &StatementWindow::inputsChanged, this,
             [this](const QString &work) { m_log.append(u"Изменено в ведомости: "_s + work); });
+        connect(m_statementWindow, &StatementWindow::jobSaved, this, &TForm1::dropRecoveryCopy);
     }
     return m_statementWindow;
 }
@@ -365,14 +433,6 @@ QString TForm1::statementDate() const
 {
     return m_currentDateText.isEmpty() ? shortDateText(Clock::now().date(), QLocale())
                                        : m_currentDateText;
-}
-
-void TForm1::saveStatementToData()
-{
-    const QString date = statementDate();
-    writeFileAtomically(statementPath(StatementWindow::Format::Excel, date),
-        statementBytes(*m_statement, StatementWindow::Format::Excel, date));
-    m_statement->markSaved();
 }
 
 void TForm1::updateAddToStatement()
@@ -417,26 +477,25 @@ void TForm1::FormClose()
 
 bool TForm1::commitData()
 {
-    // The desktop session asks for the data: a changed statement goes to data/ as Excel, and
-    // the history is saved as it stands, without a closing line (a checkpoint may go on; the end
-    // of the session closes the window, which appends the closing line and saves again). Each
-    // is tried whatever became of the other.
-    const bool statementSaved = !m_statement || !m_statement->hasUnsavedChanges()
-        || runGuarded([this] { saveStatementToData(); });
+    // The desktop session asks for the data: a changed job goes to its recovery copy (never over
+    // a user's file), and the history is saved as it stands, without a closing line (a
+    // checkpoint may go on; the end of the session closes the window, which appends the closing
+    // line and saves again). Each is tried whatever became of the other.
+    const bool jobKept = runGuarded([this] { writeRecoveryNow(); });
     const bool historySaved
         = runGuarded([this] { writeLogFile(closingLogPath(), logFileBytes(m_log.text())); });
-    return statementSaved && historySaved;
+    return jobKept && historySaved;
 }
 
 void TForm1::saveHistoryAtExit() noexcept
 {
-    // The program is ending without a close (its display is gone): the history goes to its file
-    // with the closing line, and nothing on screen is touched.
+    // The program is ending without a close (its display is gone): a changed job goes to its
+    // recovery copy, the history to its file with the closing line, and nothing on screen is
+    // touched.
     if (m_historySaved)
         return;
     try {
-        if (m_statement && m_statement->hasUnsavedChanges())
-            saveStatementToData();
+        writeRecoveryNow();
     } catch (...) {
         // The history below is still worth saving.
     }
@@ -447,6 +506,72 @@ void TForm1::saveHistoryAtExit() noexcept
     } catch (...) {
         // Nobody is left to tell.
     }
+}
+
+void TForm1::offerRecovery()
+{
+    std::vector<OrphanedCopy> copies = orphanedCopies();
+    if (copies.empty())
+        return;
+    RecoveryDialog dialog(std::move(copies), this);
+    if (askToRecover(dialog) == QDialog::Accepted && dialog.chosen() >= 0)
+        restoreJob(dialog.copies()[std::size_t(dialog.chosen())]);
+}
+
+void TForm1::restoreJob(const OrphanedCopy &copy)
+{
+    OpenedJob job = openJobFile(copy.path);
+    std::vector<StatementPosition> positions = std::move(job.positions);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i].newer = std::move(job.recomputed[i]);
+    StatementModel *model = statement();
+    model->replaceAll(std::move(positions), job.recoveryOf);
+    model->undoStack()->resetClean(); // restored, not saved: its file is untouched until a save
+    removeOrphanedCopy(copy);
+    keepRecoveryCopy();
+    m_log.append(u"Ведомость восстановлена: "_s + recoveryJobName(copy));
+    StatementClick();
+}
+
+void TForm1::scheduleRecovery()
+{
+    m_recoveryTimer->start();
+}
+
+void TForm1::keepRecoveryCopy()
+{
+    if (!m_statement || !m_statement->hasUnsavedChanges()) {
+        dropRecoveryCopy();
+        return;
+    }
+    // The statement is copied here (its texts are shared, not copied) and written by the
+    // writer's thread, so the window never waits for the disk.
+    const quint64 generation = ++m_recoveryGeneration;
+    m_recoveryWriter.start(
+        [this, snapshot = m_statement->statement(), path = m_statement->jobPath(), generation] {
+            try {
+                m_recovery->write(snapshot, path, generation);
+            } catch (const std::exception &) {
+                // Tried again after the next change, and at a stop, where a failure is told.
+            }
+        });
+}
+
+void TForm1::dropRecoveryCopy()
+{
+    m_recoveryTimer->stop();
+    m_recovery->remove(++m_recoveryGeneration);
+}
+
+void TForm1::writeRecoveryNow()
+{
+    if (!m_statement || !m_statement->hasUnsavedChanges()) {
+        if (m_statement)
+            dropRecoveryCopy();
+        return;
+    }
+    m_recoveryTimer->stop();
+    m_recovery->write(m_statement->statement(), m_statement->jobPath(), ++m_recoveryGeneration);
 }
 
 void TForm1::ToolButton4Click()

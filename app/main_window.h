@@ -12,9 +12,12 @@
 #include "navigation/routing.h"
 
 #include <QMainWindow>
+#include <QThreadPool>
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class CalculatorPage;
 class QAction;
@@ -25,6 +28,9 @@ class QToolBar;
 class FoundationPage;
 class HomePage;
 class LogView;
+class RecoveryCopy;
+class RecoveryDialog;
+struct OrphanedCopy;
 class MasonryPage;
 class PaintingPage;
 class SectionPage;
@@ -104,6 +110,22 @@ public:
     // Returns QMessageBox::Yes, No or Cancel.
     std::function<int()> askToSaveStatement;
 
+    // The recovery copy of a changed job, written kRecoveryDelay after the last change.
+    static constexpr int kRecoveryDelay = 3000; // ms
+    static constexpr int kRecoveryLookDelay = 500; // ms after the window is shown
+    RecoveryCopy &recoveryCopy() { return *m_recovery; }
+    // Writes the recovery copy now when the job has unsaved changes, else removes it; throws on
+    // failure. Used when the program is stopped from outside.
+    void writeRecoveryNow();
+    // Offers the jobs that programs now gone left behind: «Восстановить ведомость?». Looked for
+    // once, after the first frame; nothing is shown when there is nothing to recover.
+    void offerRecovery();
+    // Takes the copy's job into the statement, unsaved; the copy itself is removed (this
+    // program's own copy follows the job from now on).
+    void restoreJob(const OrphanedCopy &copy);
+    // Shows the offer; tests answer it themselves. Returns the dialog's result after it closed.
+    std::function<int(RecoveryDialog &)> askToRecover;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -120,8 +142,11 @@ private:
     QString closingLine() const;
     void updateAddToStatement();
     QString statementDate() const;
-    // Exports a statement with unsaved changes to data/ as Excel; throws on failure.
-    void saveStatementToData();
+    // The recovery copy follows the statement: written a while after a change, off the
+    // interface thread; removed once nothing is unsaved.
+    void scheduleRecovery();
+    void keepRecoveryCopy();
+    void dropRecoveryCopy();
     void step(int delta);
 
     CalculationLog m_log;
@@ -134,4 +159,8 @@ private:
     bool m_closingFromOutside = false;
     StatementModel *m_statement = nullptr;
     StatementWindow *m_statementWindow = nullptr;
+    std::unique_ptr<RecoveryCopy> m_recovery;
+    QTimer *m_recoveryTimer = nullptr;
+    std::atomic<quint64> m_recoveryGeneration = 0;
+    QThreadPool m_recoveryWriter; // one thread; waited for before the copy goes
 };

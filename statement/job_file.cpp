@@ -157,7 +157,8 @@ int OpenedJob::changedCount() const
     return n;
 }
 
-QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt)
+QByteArray jobFileBytes(
+    const Statement &statement, const QDateTime &savedAt, const std::optional<QString> &recoveryOf)
 {
     // The format and its version come first, so that the first line says what the file is; one
     // position a line.
@@ -168,6 +169,8 @@ QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt)
         + ", \"schema_version\": " + QByteArray::number(kJobSchemaVersion) + ",\n";
     out += " \"program\": " + json(u"Кладомер 2 " KLADOMER_VERSION ""_s) + ",\n";
     out += " \"saved_at\": " + json(savedAt.toString(Qt::ISODate)) + ",\n";
+    if (recoveryOf)
+        out += " \"recovery_of\": " + json(*recoveryOf) + ",\n";
     out += " \"positions\": [";
     for (int i = 0; i < statement.size(); ++i) {
         out += i == 0 ? "\n  " : ",\n  ";
@@ -208,6 +211,8 @@ OpenedJob readJobFile(const QByteArray &bytes)
 
     OpenedJob job;
     job.schemaVersion = static_cast<int>(v);
+    job.recoveryOf = root.value(u"recovery_of"_s).toString();
+    job.savedAt = QDateTime::fromString(root.value(u"saved_at"_s).toString(), Qt::ISODate);
     job.positions.reserve(static_cast<std::size_t>(list.size()));
     job.recomputed.resize(static_cast<std::size_t>(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)

@@ -25,12 +25,16 @@ struct OpenedJob {
     std::vector<StatementPosition> positions;
     std::vector<std::optional<Calculation>> recomputed; // one per position; empty: the same
     int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
+    QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
+    QDateTime savedAt; // as written in the file; invalid when it holds none
 
     int changedCount() const;
 };
 
-// The file's bytes. `savedAt` is written as the time of saving.
-QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt);
+// The file's bytes. `savedAt` is written as the time of saving. A recovery copy names the job's
+// own file in `recoveryOf` (empty for a job never saved).
+QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt,
+    const std::optional<QString> &recoveryOf = std::nullopt);
 
 // Reads a job file's bytes whole, checks every part and computes every position again; throws
 // AppError saying in Russian what is wrong (a file that is not a job, damaged, or of a newer

@@ -158,12 +158,11 @@ void Statement::setCount(int index, int count)
     m_positions.at(index).position.count = std::max(1, count);
 }
 
-void Statement::setCalculation(int index, Calculation calculation)
+void Statement::replace(int index, StatementPosition position)
 {
     Entry &entry = m_positions.at(index);
     countUse(entry, -1);
-    StatementPosition position = std::move(entry.position);
-    position.calculation = std::move(calculation);
+    position.count = std::max(1, position.count);
     entry = makeEntry(std::move(position));
     countUse(entry, +1);
 }

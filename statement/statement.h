@@ -16,6 +16,9 @@ struct StatementPosition {
     Calculation calculation;
     QString name; // e.g. "Стена по оси А"
     int count = 1; // identical pieces, at least 1
+    // A position opened from a file whose numbers today's computation would change: today's
+    // record, offered until the user takes it. The numbers shown stay the stored ones.
+    std::optional<Calculation> newer {};
 };
 
 // A quantity of one material: the stored double and its text in fixed notation, with the
@@ -39,9 +42,8 @@ public:
     std::vector<StatementPosition> take(int index, int count);
     void setName(int index, const QString &name);
     void setCount(int index, int count); // count >= 1
-    // The position's calculation replaced (inputs changed and computed again); name and count
-    // stay.
-    void setCalculation(int index, Calculation calculation);
+    // The position replaced whole (its inputs changed and computed again, say).
+    void replace(int index, StatementPosition position);
 
     // The materials the positions use, as indices into materials(), in the table's order.
     std::vector<int> usedMaterials() const;

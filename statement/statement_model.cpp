@@ -117,9 +117,59 @@ void StatementModel::changeInputs(int row, const Calculation &calculation)
 {
     if (row < 0 || row >= rowCount())
         return;
-    m_undo.push(new EditCommand<Calculation>(u"Изменение исходных данных"_s, calculation,
-        m_statement.at(row).calculation,
-        [this, row](const Calculation &c) { changeCalculation(row, c); }));
+    const StatementPosition &before = m_statement.at(row);
+    StatementPosition after = before;
+    after.calculation = calculation;
+    after.newer.reset(); // computed today
+    m_undo.push(new EditCommand<StatementPosition>(u"Изменение исходных данных"_s, after, before,
+        [this, row](const StatementPosition &p) { changePosition(row, p); }));
+}
+
+int StatementModel::changedCount() const
+{
+    int n = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        n += m_statement.at(row).newer.has_value();
+    return n;
+}
+
+void StatementModel::recomputeChanged()
+{
+    if (changedCount() == 0)
+        return;
+    ChangeBatch batch(this);
+    m_undo.beginMacro(u"Пересчет по нынешним нормам"_s);
+    for (int row = 0; row < rowCount(); ++row) {
+        const StatementPosition &before = m_statement.at(row);
+        if (!before.newer)
+            continue;
+        StatementPosition after = before;
+        after.calculation = *before.newer;
+        after.newer.reset();
+        m_undo.push(new EditCommand<StatementPosition>(u"Пересчет позиции"_s, after, before,
+            [this, row](const StatementPosition &p) { changePosition(row, p); }));
+    }
+    m_undo.endMacro();
+}
+
+void StatementModel::setJobPath(const QString &path)
+{
+    if (path == m_jobPath)
+        return;
+    m_jobPath = path;
+    emit jobPathChanged();
+}
+
+void StatementModel::replaceAll(std::vector<StatementPosition> positions, const QString &path)
+{
+    beginResetModel();
+    m_statement.take(0, m_statement.size());
+    m_statement.insert(0, std::move(positions));
+    resetColumns();
+    endResetModel();
+    m_undo.clear();
+    setJobPath(path);
+    emit statementChanged();
 }
 
 void StatementModel::removePositions(QList<int> rows)
@@ -199,9 +249,9 @@ void StatementModel::changeCount(int row, int count)
     emit statementChanged();
 }
 
-void StatementModel::changeCalculation(int row, const Calculation &calculation)
+void StatementModel::changePosition(int row, const StatementPosition &position)
 {
-    m_statement.setCalculation(row, calculation);
+    m_statement.replace(row, position);
     if (!materialColumnsChanged())
         emit dataChanged(index(row, Work), index(row, columnCount() - 1));
     finishChange();
@@ -229,6 +279,9 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::Alignment(
             number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
     }
+    if (role == Qt::ToolTipRole && column == Number && p.newer)
+        return u"Расчет по нынешним нормам дает другие числа; показаны числа из файла. "
+               u"«Правка» → «Пересчитать» примет новые."_s;
     if (role == Qt::ToolTipRole && column == Inputs) {
         QStringList lines;
         for (const CalculationInput &in : p.calculation.inputs)
@@ -239,7 +292,8 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const
         return {};
     switch (column) {
     case Number:
-        return QString::number(row + 1);
+        // A position whose numbers today's computation would change is marked.
+        return p.newer ? QString::number(row + 1) + u" *"_s : QString::number(row + 1);
     case Work:
         return p.calculation.work;
     case Name:

@@ -31,9 +31,23 @@ public:
     // Replaces the position's calculation by one computed from changed inputs; name and count
     // stay. One undo step brings the previous inputs and numbers back.
     void changeInputs(int row, const Calculation &calculation);
+    // Positions opened with numbers that today's computation changes, and taking today's
+    // numbers for all of them (one undo step).
+    int changedCount() const;
+    void recomputeChanged();
 
-    // Changes since the last export, in a statement that has positions.
-    bool hasUnsavedChanges() const { return !m_undo.isClean() && !m_statement.isEmpty(); }
+    // The job the statement is: its file (empty for a job never saved), and the statement of a
+    // job opened or begun, with no undo history.
+    const QString &jobPath() const { return m_jobPath; }
+    void setJobPath(const QString &path);
+    void replaceAll(std::vector<StatementPosition> positions, const QString &path);
+
+    // Changes since the job was last saved (or opened); a statement never saved counts only
+    // while it has positions.
+    bool hasUnsavedChanges() const
+    {
+        return !m_undo.isClean() && (!m_statement.isEmpty() || !m_jobPath.isEmpty());
+    }
     void markSaved() { m_undo.setClean(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -49,7 +63,7 @@ public:
     std::vector<StatementPosition> takePositions(int row, int count);
     void changeName(int row, const QString &name);
     void changeCount(int row, int count);
-    void changeCalculation(int row, const Calculation &calculation);
+    void changePosition(int row, const StatementPosition &position);
 
     // While one lives, the steps of a command are one change: the material columns, the row
     // numbers and statementChanged() follow once, when the last batch ends.
@@ -67,6 +81,8 @@ public:
 signals:
     // Any change of positions, names or counts: the totals follow it.
     void statementChanged();
+    // Another job's file, or none.
+    void jobPathChanged();
     // A typed name or count that was not taken, and why; nothing changed.
     void editRefused(const QString &message);
 
@@ -81,6 +97,7 @@ private:
     std::vector<int> m_materials;
     QUndoStack m_undo;
     QChar m_separator;
+    QString m_jobPath;
     int m_batchDepth = 0;
     int m_firstRenumbered = std::numeric_limits<int>::max(); // first row whose № changed
 };

@@ -7,6 +7,7 @@
 #include "base/system_error_text.h"
 #include "log/log_file.h"
 #include "statement/export_module.h"
+#include "statement/job_file.h"
 #include "statement/position_dialog.h"
 #include "statement/statement_model.h"
 #include "statement/statement_print.h"
@@ -22,10 +23,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +89,39 @@ public:
     }
 };
 
+// Qt's own file dialog, whose texts can be given in Russian: the path chosen, or empty.
+QString askForPath(QWidget *parent, const QString &title, const QString &filter,
+    const QString &proposed, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(
+        mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
+    dialog.setLabelText(QFileDialog::LookIn, u"Папка:"_s);
+    dialog.setLabelText(QFileDialog::FileName, u"Имя файла:"_s);
+    dialog.setLabelText(QFileDialog::FileType, u"Тип файла:"_s);
+    dialog.setLabelText(
+        QFileDialog::Accept, mode == QFileDialog::AcceptSave ? u"&Сохранить"_s : u"&Открыть"_s);
+    dialog.setLabelText(QFileDialog::Reject, u"Отмена"_s);
+    // A folder proposed where it exists, a file name proposed only for saving.
+    const QFileInfo where(QDir::current().absoluteFilePath(proposed));
+    if (where.dir().exists())
+        dialog.setDirectory(where.dir());
+    if (mode == QFileDialog::AcceptSave)
+        dialog.selectFile(where.absoluteFilePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QSettings recentSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, u"kladomer"_s, u"kladomer"_s);
+}
+
 QPushButton *makeButton(const QString &text, const QString &name)
 {
     auto *button = new QPushButton(text);
@@ -100,7 +138,6 @@ StatementWindow::StatementWindow(
     , m_totals(new TotalsModel(model, this))
     , m_date(std::move(date))
 {
-    setWindowTitle(u"Ведомость материалов"_s);
     setObjectName(u"StatementWindow"_s);
     resize(1100, 620);
 
@@ -208,7 +245,33 @@ StatementWindow::StatementWindow(
     auto *totalsLabel = new QLabel(u"&Итого по материалам:"_s);
     totalsLabel->setBuddy(totalsView);
 
+    buildMenus();
+    askToSaveChanges = [this] {
+        QMessageBox box(QMessageBox::Question, u"Ведомость материалов"_s,
+            u"Сохранить изменения в ведомости?"_s,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.setInformativeText(u"Ведомость изменена после последнего сохранения."_s);
+        box.button(QMessageBox::Yes)->setText(u"&Да"_s);
+        box.button(QMessageBox::No)->setText(u"&Нет"_s);
+        box.button(QMessageBox::Cancel)->setText(u"Отмена"_s);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return box.exec();
+    };
+    askToRecompute = [this](int changed) {
+        QMessageBox box(QMessageBox::Information, u"Ведомость материалов"_s,
+            u"Расчет по нынешним нормам дает другие числа в позициях: %1."_s.arg(changed), {},
+            this);
+        box.setInformativeText(u"Показаны числа из файла, эти позиции отмечены «*». "
+                               u"«Пересчитать» примет новые числа (это можно отменить)."_s);
+        QPushButton *take = box.addButton(u"&Пересчитать"_s, QMessageBox::AcceptRole);
+        box.addButton(u"&Оставить как в файле"_s, QMessageBox::RejectRole);
+        box.exec();
+        return box.clickedButton() == take;
+    };
+
     auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
     layout->addLayout(buttons);
     layout->addWidget(positionsLabel);
     layout->addWidget(m_empty);
@@ -217,6 +280,9 @@ StatementWindow::StatementWindow(
     layout->addWidget(totalsView, 2);
 
     connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateButtons);
+    connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateTitle);
+    connect(model, &StatementModel::jobPathChanged, this, &StatementWindow::updateTitle);
+    connect(model->undoStack(), &QUndoStack::cleanChanged, this, &StatementWindow::updateTitle);
     // The columns fit their texts once the event loop is back: one fitting for many changes.
     const auto fitColumns = [this] {
         if (m_fitPending)
@@ -250,6 +316,7 @@ StatementWindow::StatementWindow(
         &StatementWindow::updateButtons);
     positionsView->resizeColumnsToContents();
     updateButtons();
+    updateTitle();
 }
 
 void StatementWindow::updateButtons()
@@ -265,6 +332,9 @@ void StatementWindow::updateButtons()
     editButton->setEnabled(current);
     editAction->setEnabled(current);
     duplicateAction->setEnabled(current);
+    for (QAction *a : { excelAction, csvAction, pdfAction, printAction })
+        a->setEnabled(any);
+    recomputeAction->setEnabled(m_model->changedCount() > 0);
 }
 
 int StatementWindow::currentRow() const
@@ -340,7 +410,6 @@ void StatementWindow::exportTo(Format format, const QString &path)
         throw AppError(u"Не удалось сохранить ведомость в файл «%1»: %2"_s.arg(
             QDir::toNativeSeparators(path), systemErrorText(e.errorCode())));
     }
-    m_model->markSaved();
 }
 
 void StatementWindow::exportWithDialog(Format format)
@@ -348,20 +417,212 @@ void StatementWindow::exportWithDialog(Format format)
     const QString filter = format == Format::Excel ? u"Книга Excel (*.xlsx)"_s
         : format == Format::Csv                    ? u"CSV (*.csv)"_s
                                                    : u"PDF (*.pdf)"_s;
-    // Qt's own dialog, whose texts can be given in Russian.
-    QFileDialog dialog(this, u"Сохранить ведомость"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(QFileInfo(proposedPath(format)).suffix());
-    dialog.setLabelText(QFileDialog::LookIn, u"Папка:"_s);
-    dialog.setLabelText(QFileDialog::FileName, u"Имя файла:"_s);
-    dialog.setLabelText(QFileDialog::FileType, u"Тип файла:"_s);
-    dialog.setLabelText(QFileDialog::Accept, u"&Сохранить"_s);
-    dialog.setLabelText(QFileDialog::Reject, u"Отмена"_s);
-    dialog.selectFile(QDir::current().absoluteFilePath(proposedPath(format)));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        exportTo(format, dialog.selectedFiles().constFirst());
+    const QString path = askForPath(
+        this, u"Сохранить ведомость"_s, filter, proposedPath(format), QFileDialog::AcceptSave);
+    if (!path.isEmpty())
+        exportTo(format, path);
+}
+
+QString StatementWindow::proposedJobPath() const
+{
+    return u"data/Ведомость "_s + safeFileName(m_date()) + QString::fromUtf16(kJobExtension);
+}
+
+QString StatementWindow::askForJobPath(bool saving)
+{
+    const QString filter = u"Ведомость Кладомера (*.kladomer)"_s;
+    const QString proposed = m_model->jobPath().isEmpty() ? proposedJobPath() : m_model->jobPath();
+    return saving
+        ? askForPath(this, u"Сохранить ведомость как"_s, filter, proposed, QFileDialog::AcceptSave)
+        : askForPath(this, u"Открыть ведомость"_s, filter, proposed, QFileDialog::AcceptOpen);
+}
+
+bool StatementWindow::saveJob()
+{
+    if (m_model->jobPath().isEmpty())
+        return saveJobAs();
+    const QString path = m_model->jobPath();
+    if (!runGuarded([this, &path] {
+            saveJobFile(path, m_model->statement(), QDateTime::currentDateTime());
+        }))
+        return false;
+    m_model->markSaved();
+    rememberJob(path);
+    emit jobSaved();
+    return true;
+}
+
+bool StatementWindow::saveJobAs()
+{
+    const QString path = askForJobPath(true);
+    if (path.isEmpty())
+        return false;
+    if (!runGuarded([this, &path] {
+            saveJobFile(path, m_model->statement(), QDateTime::currentDateTime());
+        }))
+        return false;
+    m_model->setJobPath(QFileInfo(path).absoluteFilePath());
+    m_model->markSaved();
+    rememberJob(m_model->jobPath());
+    emit jobSaved();
+    return true;
+}
+
+bool StatementWindow::maybeSaveChanges()
+{
+    if (!m_model->hasUnsavedChanges())
+        return true;
+    switch (askToSaveChanges()) {
+    case QMessageBox::Yes:
+        return saveJob();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void StatementWindow::newJob()
+{
+    if (!maybeSaveChanges())
+        return;
+    m_model->replaceAll({}, QString());
+    emit jobSaved(); // nothing of the old job is left to recover
+}
+
+void StatementWindow::openJob()
+{
+    if (!maybeSaveChanges())
+        return;
+    const QString path = askForJobPath(false);
+    if (!path.isEmpty())
+        openJobFile(path);
+}
+
+void StatementWindow::openJobFile(const QString &path)
+{
+    // The whole file is read and checked before the statement on screen changes.
+    OpenedJob job = ::openJobFile(path);
+    const int changed = job.changedCount();
+    std::vector<StatementPosition> positions = std::move(job.positions);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i].newer = std::move(job.recomputed[i]);
+    m_model->replaceAll(std::move(positions), QFileInfo(path).absoluteFilePath());
+    rememberJob(m_model->jobPath());
+    emit jobSaved();
+    if (changed > 0 && askToRecompute(changed))
+        m_model->recomputeChanged();
+}
+
+QStringList StatementWindow::recentJobs() const
+{
+    return recentSettings().value(u"recentJobs"_s).toStringList();
+}
+
+void StatementWindow::rememberJob(const QString &path)
+{
+    QStringList jobs = recentJobs();
+    jobs.removeAll(path);
+    jobs.prepend(path);
+    QSettings settings = recentSettings();
+    settings.setValue(u"recentJobs"_s, jobs.mid(0, kRecentJobs));
+}
+
+void StatementWindow::updateTitle()
+{
+    const QString path = m_model->jobPath();
+    const QString job = path.isEmpty() ? u"Новая ведомость"_s : QFileInfo(path).fileName();
+    setWindowTitle(job + u"[*] — Ведомость материалов"_s);
+    setWindowModified(m_model->hasUnsavedChanges());
+}
+
+void StatementWindow::buildMenus()
+{
+    const auto action = [this](const QString &text, const char *name, QKeySequence keys,
+                            auto routine) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, guarded([this, routine] { (this->*routine)(); }));
+        return a;
+    };
+    newAction = action(u"&Новая"_s, "NewJobAction", QKeySequence::New, &StatementWindow::newJob);
+    openAction
+        = action(u"&Открыть…"_s, "OpenJobAction", QKeySequence::Open, &StatementWindow::openJob);
+    saveAction = action(u"&Сохранить"_s, "SaveJobAction", QKeySequence::Save,
+        static_cast<bool (StatementWindow::*)()>(&StatementWindow::saveJob));
+    saveAsAction = action(u"Сохранить &как…"_s, "SaveJobAsAction", QKeySequence(u"Ctrl+Shift+S"_s),
+        &StatementWindow::saveJobAs);
+    excelAction = new QAction(u"Сохранить в &Excel…"_s, this);
+    csvAction = new QAction(u"Сохранить в &CSV…"_s, this);
+    pdfAction = new QAction(u"Сохранить в &PDF…"_s, this);
+    printAction = new QAction(u"&Печать…"_s, this);
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(printAction);
+    connect(excelAction, &QAction::triggered, this,
+        guarded([this] { exportWithDialog(Format::Excel); }));
+    connect(
+        csvAction, &QAction::triggered, this, guarded([this] { exportWithDialog(Format::Csv); }));
+    connect(
+        pdfAction, &QAction::triggered, this, guarded([this] { exportWithDialog(Format::Pdf); }));
+    connect(printAction, &QAction::triggered, this, guarded([this] { print(); }));
+    closeAction = new QAction(u"&Закрыть"_s, this);
+    closeAction->setShortcut(QKeySequence::Close);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(u"StatementMenuBar"_s);
+    fileMenu = menuBar->addMenu(u"&Файл"_s);
+    fileMenu->setObjectName(u"FileMenu"_s);
+    fileMenu->addAction(newAction);
+    fileMenu->addAction(openAction);
+    recentMenu = fileMenu->addMenu(u"&Последние ведомости"_s);
+    recentMenu->setObjectName(u"RecentJobsMenu"_s);
+    connect(recentMenu, &QMenu::aboutToShow, this, [this] {
+        recentMenu->clear();
+        const QStringList jobs = recentJobs();
+        for (int i = 0; i < jobs.size(); ++i) {
+            const QString path = jobs[i];
+            QAction *a
+                = recentMenu->addAction(u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(path)));
+            connect(a, &QAction::triggered, this, guarded([this, path] {
+                if (maybeSaveChanges())
+                    openJobFile(path);
+            }));
+        }
+        if (jobs.isEmpty())
+            recentMenu->addAction(u"(пусто)"_s)->setEnabled(false);
+    });
+    fileMenu->addSeparator();
+    fileMenu->addAction(saveAction);
+    fileMenu->addAction(saveAsAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(excelAction);
+    fileMenu->addAction(csvAction);
+    fileMenu->addAction(pdfAction);
+    fileMenu->addAction(printAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(closeAction);
+
+    recomputeAction = new QAction(u"&Пересчитать по нынешним нормам"_s, this);
+    recomputeAction->setObjectName(u"RecomputeAction"_s);
+    connect(recomputeAction, &QAction::triggered, this,
+        guarded([this] { m_model->recomputeChanged(); }));
+    editMenu = menuBar->addMenu(u"&Правка"_s);
+    editMenu->setObjectName(u"EditMenu"_s);
+    editMenu->addAction(undoAction);
+    editMenu->addAction(redoAction);
+    editMenu->addSeparator();
+    editMenu->addAction(editAction);
+    editMenu->addAction(duplicateAction);
+    editMenu->addAction(deleteAction);
+    editMenu->addSeparator();
+    editMenu->addAction(recomputeAction);
 }
 
 void StatementWindow::print()

@@ -1,8 +1,9 @@
-// The statement window («Ведомость материалов»): the positions in a table (name and count
-// edited in place), the totals by material under it, and the exports: Excel, CSV, PDF and
-// print with preview. Enter or a double-click on a position reopens its inputs, Ctrl+D copies it,
-// Del or the context menu deletes positions; Ctrl+Z and Ctrl+Y undo and redo every change. One
-// window, not modal, built the first time it is opened.
+// The statement window («Ведомость материалов»): the job's positions in a table (name and count
+// edited in place), the totals by material under it, the «Файл» menu (a new job, open, save, save
+// as, the recent jobs, the exports: Excel, CSV, PDF, and print with preview) and «Правка». Enter or
+// a double-click on a position reopens its inputs, Ctrl+D copies it, Del or the context menu
+// deletes positions; Ctrl+Z and Ctrl+Y undo and redo every change. One window, not modal, built the
+// first time it is opened.
 #pragma once
 
 #include <QWidget>
@@ -12,6 +13,8 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTableView;
 class StatementModel;
@@ -33,6 +36,27 @@ public:
     // Asks where, then exports; a failure shows the error box.
     void exportWithDialog(Format format);
     void print(); // the print preview dialog
+
+    // The job. Saving writes the job's file (asking where for a job never saved); each returns
+    // false when the user cancelled or the save failed (its error box shown).
+    bool saveJob();
+    bool saveJobAs();
+    QString proposedJobPath() const; // data/Ведомость <date>.kladomer
+    // A new empty job, or the job of a file asked for or given, after the question about
+    // unsaved changes; a file that cannot be opened changes nothing (its error box shown).
+    void newJob();
+    void openJob();
+    void openJobFile(const QString &path);
+    // Where a job was saved or opened: most recent first, at most kRecentJobs.
+    static constexpr int kRecentJobs = 8;
+    QStringList recentJobs() const;
+
+    // Asked before unsaved changes would be dropped: QMessageBox::Yes, No or Cancel. Tests
+    // answer it themselves.
+    std::function<int()> askToSaveChanges;
+    // Told once after opening a job whose numbers today's computation changes (the count of
+    // such positions): true takes today's numbers. Tests answer it themselves.
+    std::function<bool(int changed)> askToRecompute;
     // Opens the inputs of the current position in a dialog; OK changes them (one undo step).
     void editInputs();
     void duplicateCurrent(); // a copy of the current position below it
@@ -40,14 +64,28 @@ public:
 signals:
     // A position's inputs were changed through the dialog; `work` is its work now.
     void inputsChanged(const QString &work);
+    // The job was saved to its file: nothing is left to recover.
+    void jobSaved();
 
 public:
     QTableView *positionsView;
     QTableView *totalsView;
+    QMenuBar *menuBar;
+    QMenu *fileMenu, *recentMenu, *editMenu;
+    QAction *newAction, *openAction, *saveAction, *saveAsAction, *closeAction;
+    QAction *excelAction, *csvAction, *pdfAction, *printAction;
     QAction *editAction, *duplicateAction, *deleteAction, *undoAction, *redoAction;
+    QAction *recomputeAction;
     QPushButton *excelButton, *csvButton, *pdfButton, *printButton, *editButton, *deleteButton;
 
 private:
+    void buildMenus();
+    void updateTitle();
+    void rememberJob(const QString &path);
+    // Before the statement is replaced: false when the user kept it (cancelled, or its save
+    // failed).
+    bool maybeSaveChanges();
+    QString askForJobPath(bool saving);
     int currentRow() const; // the current position's row, or -1
     void deleteSelected();
     void updateButtons();

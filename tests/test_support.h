@@ -5,11 +5,15 @@
 #include "log/calculation_log.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 // Records every reported error instead of showing a modal box; restores the previous sink.
 class ErrorRecorder {
@@ -27,6 +31,26 @@ public:
 private:
     ErrorSink m_previous;
 };
+
+// Answers the next file dialog once it is open: chooses the path (relative to the working
+// folder) and accepts, or cancels when the path is empty. `proposed` receives the path the dialog
+// proposed.
+inline void answerFileDialog(QObject *context, const QString &path, QString *proposed = nullptr)
+{
+    QTimer::singleShot(0, context, [path, proposed] {
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
+        if (proposed)
+            *proposed = QDir::current().relativeFilePath(
+                dialog->directory().filePath(dialog->selectedFiles().value(0)));
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QDir::current().absoluteFilePath(path));
+        QMetaObject::invokeMethod(dialog, "accept"); // a slot, protected in QFileDialog
+    });
+}
 
 // Clicks into the field (which empties a click-to-empty field) and types the text.
 inline void typeInto(QLineEdit *edit, const QString &text)

@@ -14,6 +14,8 @@
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
 #include "readers.h"
+#include "statement/job_file.h"
+#include "statement/recovery.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
 #include "test_support.h"
@@ -434,31 +436,62 @@ void TestStatementWindow::failedExportKeepsTheFile()
 
 void TestStatementWindow::closingAsksAboutUnsavedChanges_data()
 {
+    // The answer, whether the job was saved to a file before, what the Save As dialog is
+    // answered with (when it comes), whether the window closes, and the job file afterwards
+    // with the positions it holds (-1: no file).
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<QString>("saveAs");
     QTest::addColumn<bool>("closes");
-    QTest::addColumn<bool>("workbook");
-    QTest::newRow("Да saves to data/") << int(QMessageBox::Yes) << true << true;
-    QTest::newRow("Нет closes without it") << int(QMessageBox::No) << true << false;
-    QTest::newRow("Отмена keeps the window") << int(QMessageBox::Cancel) << false << false;
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("positions");
+    const int yes = QMessageBox::Yes;
+    QTest::newRow("Да saves the job to its file")
+        << yes << true << QString() << true << u"data/job.kladomer"_s << 2;
+    QTest::newRow("Да asks where a new job goes")
+        << yes << false << u"data/new.kladomer"_s << true << u"data/new.kladomer"_s << 2;
+    QTest::newRow("Да, the dialog cancelled, keeps the window")
+        << yes << false << QString() << false << u"data/new.kladomer"_s << -1;
+    QTest::newRow("Нет closes without saving")
+        << int(QMessageBox::No) << true << QString() << true << u"data/job.kladomer"_s << 1;
+    QTest::newRow("Отмена keeps the window")
+        << int(QMessageBox::Cancel) << true << QString() << false << u"data/job.kladomer"_s << 1;
 }
 
 void TestStatementWindow::closingAsksAboutUnsavedChanges()
 {
     QFETCH(int, answer);
+    QFETCH(bool, hasFile);
+    QFETCH(QString, saveAs);
     QFETCH(bool, closes);
-    QFETCH(bool, workbook);
-    // An empty statement closes as ever, without a question.
+    QFETCH(QString, file);
+    QFETCH(int, positions);
     m_answer = answer;
     calculateMasonry(kMasonry360Node, u"10"_s);
     add()->trigger();
+    StatementWindow *w = m_window->statementWindow();
+    if (hasFile) {
+        answerFileDialog(this, u"data/job.kladomer"_s);
+        QVERIFY(w->saveJobAs());
+        add()->trigger(); // a change since
+    } else {
+        add()->trigger();
+        answerFileDialog(this, saveAs);
+    }
     const int lines = m_window->calculationLog().lines().size();
     QCOMPARE(m_window->close(), closes);
     QCOMPARE(m_questions, 1);
-    QCOMPARE(QFile::exists(u"data/Ведомость 11.12.2026.xlsx"_s), workbook);
+    if (positions < 0)
+        QVERIFY(!QFile::exists(file));
+    else
+        QCOMPARE(int(openJobFile(file).positions.size()), positions);
     QCOMPARE(m_window->calculationLog().lines().size(), closes ? lines + 1 : lines);
+    QVERIFY(!QFile::exists(u"data/Ведомость 11.12.2026.xlsx"_s)); // no export on the way
     if (!closes) {
-        // Exported since: the next close asks nothing.
-        m_window->statementWindow()->exportTo(StatementWindow::Format::Csv, u"data/job.csv"_s);
+        // Saved since: the next close asks nothing.
+        if (model()->jobPath().isEmpty())
+            answerFileDialog(this, u"data/other.kladomer"_s);
+        QVERIFY(w->saveJob());
         QVERIFY(m_window->close());
         QCOMPARE(m_questions, 1);
     }
@@ -466,17 +499,29 @@ void TestStatementWindow::closingAsksAboutUnsavedChanges()
 
 void TestStatementWindow::sessionEndSavesWithoutAsking()
 {
+    // The end of the session and a signal keep a changed job in its recovery copy and never
+    // write over a user's file or ask.
     calculateMasonry(kMasonry360Node, u"10"_s);
+    add()->trigger();
+    answerFileDialog(this, u"data/job.kladomer"_s);
+    QVERIFY(m_window->statementWindow()->saveJobAs());
+    const QByteArray saved = readFile(u"data/job.kladomer"_s);
     add()->trigger();
     QVERIFY(m_window->commitData());
     QCOMPARE(m_questions, 0);
-    QVERIFY(readFile(u"data/Ведомость 11.12.2026.xlsx"_s).startsWith("PK"));
-    QVERIFY(!model()->hasUnsavedChanges());
-    // A signal's close saves without asking too.
+    QCOMPARE(readFile(u"data/job.kladomer"_s), saved);
+    const QString copy = m_window->recoveryCopy().path();
+    QCOMPARE(int(readJobFile(readFile(copy)).positions.size()), 2);
+    QCOMPARE(readJobFile(readFile(copy)).recoveryOf,
+        QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+    QVERIFY(model()->hasUnsavedChanges());
     add()->trigger();
     m_window->closeFromOutside();
     QCOMPARE(m_questions, 0);
-    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(int(readJobFile(readFile(copy)).positions.size()), 3);
+    QCOMPARE(readFile(u"data/job.kladomer"_s), saved);
+    QVERIFY(readFile(u"data/history.txt"_s).size() > 0);
 }
 
 void TestStatementWindow::tableSpeaksItsCells()

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -20,6 +21,10 @@ protected:
         m_dir = std::make_unique<QTemporaryDir>();
         m_previousDir = QDir::currentPath();
         QDir::setCurrent(m_dir->path());
+        // The user's state and settings stay out of reach: recovery copies and recent jobs go
+        // to the test's own folder.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("state"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
         m_errors = std::make_unique<ErrorRecorder>();
         m_window = std::make_unique<TForm1>();
         m_window->show();
