@@ -236,6 +236,8 @@ void TForm1::buildActions()
     AddToStatementItem->setEnabled(false);
     StatementItem = addItem(actions, statementIcon, u"Ведомость &материалов"_s, "StatementItem",
         &TForm1::StatementClick);
+    OpenJobItem
+        = addItem(actions, QIcon(), u"&Открыть ведомость…"_s, "OpenJobItem", &TForm1::openJobClick);
     actions->addSeparator();
     ExitItem = addItem(
         actions, exitIcon, u"Выход из программы"_s, "ExitItem", &TForm1::ToolButton16Click);
@@ -451,6 +453,12 @@ void TForm1::AddToStatementClick()
         return;
     statement()->addPosition(*calculation);
     m_log.append(u"Добавлено в ведомость: "_s + calculation->work);
+}
+
+void TForm1::openJobClick()
+{
+    StatementClick();
+    statementWindow()->openJob();
 }
 
 void TForm1::StatementClick()

@@ -64,6 +64,7 @@ public:
     // The statement of materials: adds the current page's calculation as a position, opens the
     // window.
     void AddToStatementClick();
+    void openJobClick(); // the statement window, then its Open dialog
     void StatementClick();
     // A close asked for from outside (a signal): a statement with unsaved changes is exported
     // to data/ without a question, as at the end of the session.
@@ -83,6 +84,7 @@ public:
     QAction *ToolButton16, *ToolButton1, *ToolButton8, *ToolButton9, *ToolButton4;
     QAction *AddToStatementButton, *StatementButton;
     QAction *ExitItem, *ForwardItem, *BackItem, *N4, *AddToStatementItem, *StatementItem;
+    QAction *OpenJobItem; // «Открыть ведомость…»
     SectionTree *TreeView1;
     QStackedWidget *PageControl1;
     LogView *Memo2; // the log area

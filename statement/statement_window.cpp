@@ -570,7 +570,7 @@ void StatementWindow::buildMenus()
         pdfAction, &QAction::triggered, this, guarded([this] { exportWithDialog(Format::Pdf); }));
     connect(printAction, &QAction::triggered, this, guarded([this] { print(); }));
     closeAction = new QAction(u"&Закрыть"_s, this);
-    closeAction->setShortcut(QKeySequence::Close);
+    closeAction->setShortcut(QKeySequence(u"Ctrl+W"_s));
     closeAction->setShortcutContext(Qt::WindowShortcut);
     addAction(closeAction);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);

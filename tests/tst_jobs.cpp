@@ -1,0 +1,264 @@
+// Jobs in the real window: the «Файл» menu, saving and opening a job, a refused file changing
+// nothing, numbers that today's computation changes offered once, and the recovery copies — kept
+// while a job is changed, offered at the next start when their program is gone.
+#include "app/clock.h"
+#include "app/main_window.h"
+#include "app/recovery_dialog.h"
+#include "statement/job_file.h"
+#include "statement/recovery.h"
+#include "statement/statement_model.h"
+#include "statement/statement_window.h"
+#include "statement_job.h"
+#include "test_support.h"
+#include "window_fixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+class TestJobs : public QObject, protected WindowFixture {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup()
+    {
+        stopWindow();
+        Clock::setSource({});
+    }
+
+    void fileMenuAsDesktopsHaveIt();
+    void saveAndOpenThroughTheWindow();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void changedNumbersOfferedOnce();
+    void recoveryCopyFollowsTheChanges();
+    void orphanedCopyOffered_data();
+    void orphanedCopyOffered();
+
+private:
+    StatementModel *model() { return m_window->statement(); }
+    StatementWindow *window() { return m_window->statementWindow(); }
+    // The job of every calculator, as the statement holds it after adding.
+    void fillWithTheJob();
+
+    int m_questions = 0;
+    int m_recomputeQuestions = 0;
+    bool m_recompute = false;
+};
+
+void TestJobs::init()
+{
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 11), QTime(14, 5, 9)); });
+    startWindow();
+    m_window->Timer1Timer();
+    QDir().mkdir(u"data"_s);
+    m_questions = m_recomputeQuestions = 0;
+    window()->askToSaveChanges = [this] {
+        ++m_questions;
+        return int(QMessageBox::No);
+    };
+    window()->askToRecompute = [this](int) {
+        ++m_recomputeQuestions;
+        return m_recompute;
+    };
+}
+
+void TestJobs::fillWithTheJob()
+{
+    const Statement job = statementJob();
+    for (int i = 0; i < job.size(); ++i)
+        model()->addPosition(job.at(i).calculation);
+}
+
+void TestJobs::fileMenuAsDesktopsHaveIt()
+{
+    QMenu *file = window()->fileMenu;
+    QStringList items;
+    for (QAction *a : file->actions())
+        items << (a->isSeparator() ? u"-"_s : a->text() + u' ' + a->shortcut().toString());
+    QCOMPARE(items,
+        (QStringList { u"&Новая Ctrl+N"_s, u"&Открыть… Ctrl+O"_s, u"&Последние ведомости "_s,
+            u"-"_s, u"&Сохранить Ctrl+S"_s, u"Сохранить &как… Ctrl+Shift+S"_s, u"-"_s,
+            u"Сохранить в &Excel… "_s, u"Сохранить в &CSV… "_s, u"Сохранить в &PDF… "_s,
+            u"&Печать… Ctrl+P"_s, u"-"_s, u"&Закрыть Ctrl+W"_s }));
+    QCOMPARE(window()->menuBar->actions().first()->text(), u"&Файл"_s);
+    QVERIFY(m_window->OpenJobItem->text().contains(u"Открыть ведомость"_s));
+    QCOMPARE(window()->proposedJobPath(), u"data/Ведомость 11.12.2026.kladomer"_s);
+}
+
+void TestJobs::saveAndOpenThroughTheWindow()
+{
+    fillWithTheJob();
+    m_window->StatementClick();
+    QTRY_COMPARE(QApplication::activeWindow(), window());
+    QVERIFY(window()->isWindowModified());
+    QCOMPARE(window()->windowTitle(), u"Новая ведомость[*] — Ведомость материалов"_s);
+    QString proposed;
+    answerFileDialog(this, u"data/Дом.kladomer"_s, &proposed);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(QFile::exists(u"data/Дом.kladomer"_s));
+    QCOMPARE(proposed, u"data/Ведомость 11.12.2026.kladomer"_s);
+    QVERIFY(!window()->isWindowModified());
+    QCOMPARE(window()->windowTitle(), u"Дом.kladomer[*] — Ведомость материалов"_s);
+    QCOMPARE(window()->recentJobs(),
+        QStringList { QFileInfo(u"data/Дом.kladomer"_s).absoluteFilePath() });
+
+    // A new job, then the saved one opened again: the same positions, bit for bit.
+    const QByteArray saved = fileBytes(u"data/Дом.kladomer"_s);
+    window()->newJob();
+    QCOMPARE(model()->rowCount(), 0);
+    QCOMPARE(m_questions, 0); // nothing was unsaved
+    answerFileDialog(this, u"data/Дом.kladomer"_s);
+    window()->openJob();
+    QCOMPARE(model()->rowCount(), 6);
+    QVERIFY(!model()->hasUnsavedChanges());
+    QCOMPARE(model()->undoStack()->count(), 0);
+    // Saved again unchanged: the same bytes but the time of saving.
+    QVERIFY(window()->saveJob());
+    const auto withoutTime = [](QByteArray b) {
+        const qsizetype at = b.indexOf("\"saved_at\"");
+        return b.remove(at, b.indexOf('\n', at) - at);
+    };
+    QCOMPARE(withoutTime(fileBytes(u"data/Дом.kladomer"_s)), withoutTime(saved));
+    // A change, and a new job asks first.
+    model()->duplicatePosition(0);
+    QVERIFY(window()->isWindowModified());
+    window()->newJob();
+    QCOMPARE(m_questions, 1);
+}
+
+void TestJobs::refusedFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a workbook") << QByteArray("PK\x03\x04")
+                                << u"Не удалось открыть ведомость «x.kladomer»: это не файл "
+                                   u"ведомости Кладомера."_s;
+    QTest::newRow("a newer version")
+        << QByteArray(R"({"format": "kladomer-job", "schema_version": 7, "positions": []})")
+        << u"Не удалось открыть ведомость «x.kladomer»: файл записан более новой версией "
+           u"программы (формат 7, эта версия читает формат до 1); откройте его в новой версии."_s;
+}
+
+void TestJobs::refusedFileChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    fillWithTheJob();
+    writeBytes(u"data/x.kladomer"_s, bytes);
+    const int undo = model()->undoStack()->count();
+    QVERIFY(!runGuarded([this] { window()->openJobFile(u"data/x.kladomer"_s); }));
+    QCOMPARE(m_errors->messages, QStringList { message });
+    QCOMPARE(model()->rowCount(), 6);
+    QCOMPARE(model()->undoStack()->count(), undo);
+    QVERIFY(model()->jobPath().isEmpty());
+}
+
+void TestJobs::changedNumbersOfferedOnce()
+{
+    Statement job = statementJob();
+    QByteArray bytes = jobFileBytes(job, QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    const QByteArray bricks("\"text\":\"3540,78\",\"value\":3540.7799999999993");
+    bytes.replace(bricks, "\"text\":\"3586,6\",\"value\":3586.6"); // both walls
+    writeBytes(u"data/old.kladomer"_s, bytes);
+    m_recompute = false;
+    window()->openJobFile(u"data/old.kladomer"_s);
+    QCOMPARE(m_recomputeQuestions, 1);
+    QCOMPARE(model()->changedCount(), 2);
+    QCOMPARE(model()->statement().at(0).calculation.results[1].text, u"3586,6"_s);
+    QCOMPARE(model()->data(model()->index(0, StatementModel::Number)).toString(), u"1 *"_s);
+    QVERIFY(window()->recomputeAction->isEnabled());
+    window()->recomputeAction->trigger();
+    QCOMPARE(model()->changedCount(), 0);
+    QCOMPARE(model()->statement().at(1).calculation.results[1].text, u"3540,78"_s);
+    QCOMPARE(model()->data(model()->index(0, StatementModel::Number)).toString(), u"1"_s);
+    window()->undoAction->trigger(); // one step brings the file's numbers back
+    QCOMPARE(model()->changedCount(), 2);
+    QCOMPARE(model()->statement().at(1).calculation.results[1].text, u"3586,6"_s);
+    QCOMPARE(fileBytes(u"data/old.kladomer"_s), bytes); // the file itself untouched
+}
+
+void TestJobs::recoveryCopyFollowsTheChanges()
+{
+    RecoveryCopy &copy = m_window->recoveryCopy();
+    QVERIFY(!QFileInfo::exists(recoveryFolder())); // nothing before the first change
+    QVERIFY(copy.path().startsWith(m_dir->filePath(u"state/kladomer/recovery-"_s)));
+    fillWithTheJob();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy.path()), TForm1::kRecoveryDelay + 3000);
+    QCOMPARE(int(readJobFile(fileBytes(copy.path())).positions.size()), 6);
+    // This program's own copy is never offered, not even to another start.
+    QVERIFY(orphanedCopies().empty());
+    // Saved: the copy goes.
+    answerFileDialog(this, u"data/job.kladomer"_s);
+    QVERIFY(window()->saveJob());
+    QTRY_VERIFY(!QFile::exists(copy.path()));
+}
+
+void TestJobs::orphanedCopyOffered_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Восстановить") << u"restore"_s;
+    QTest::newRow("Удалить") << u"delete"_s;
+    QTest::newRow("Позже") << u"later"_s;
+}
+
+void TestJobs::orphanedCopyOffered()
+{
+    QFETCH(QString, button);
+    // A copy left by a program that is gone: a recovery copy with no lock, of a saved job.
+    Statement job = statementJob();
+    saveJobFile(u"data/job.kladomer"_s, job, QDateTime(QDate(2026, 12, 10), QTime(17, 0)));
+    const QByteArray original = fileBytes(u"data/job.kladomer"_s);
+    job.insert(job.size(), job.at(0)); // changed after its save
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    const QString orphan = recoveryFolder() + u"/recovery-999999-ab.kladomer"_s;
+    writeBytes(orphan,
+        jobFileBytes(job, QDateTime(QDate(2026, 12, 10), QTime(18, 45)),
+            QFileInfo(u"data/job.kladomer"_s).absoluteFilePath()));
+    QStringList rows;
+    m_window->askToRecover = [&](RecoveryDialog &dialog) {
+        QTreeWidgetItem *item = dialog.list->topLevelItem(0);
+        rows << item->text(0) << item->text(1) << item->text(2);
+        if (button == u"delete") {
+            QTest::mouseClick(dialog.deleteButton, Qt::LeftButton);
+            return dialog.result();
+        }
+        return int(button == u"restore" ? QDialog::Accepted : QDialog::Rejected);
+    };
+    m_window->offerRecovery();
+    QCOMPARE(rows, (QStringList { u"job.kladomer"_s, u"10.12.2026 18:45"_s, u"7"_s }));
+    QCOMPARE(fileBytes(u"data/job.kladomer"_s), original); // the job's file untouched
+    if (button == u"restore") {
+        QCOMPARE(model()->rowCount(), 7);
+        QVERIFY(model()->hasUnsavedChanges()); // restored, not saved
+        QCOMPARE(model()->jobPath(), QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+        QVERIFY(!QFile::exists(orphan));
+        QVERIFY(window()->isVisible());
+    } else {
+        QCOMPARE(model()->rowCount(), 0);
+        QCOMPARE(QFile::exists(orphan), button == u"later");
+    }
+}
+
+QTEST_MAIN(TestJobs)
+#include "tst_jobs.moc"
