@@ -4,6 +4,8 @@
 #include "app/clock.h"
 #include "app/main_window.h"
 #include "app/recovery_dialog.h"
+#include "app/shutdown_guard.h"
+#include "log/log_file.h"
 #include "statement/job_file.h"
 #include "statement/recovery.h"
 #include "statement/statement_model.h"
@@ -15,9 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUndoStack>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +59,10 @@ private slots:
     void recoveryCopyFollowsTheChanges();
     void orphanedCopyOffered_data();
     void orphanedCopyOffered();
+    void stopWhileTheQuestionIsOpen();
+    void stopSavesTheHistoryBeforeAnyBox();
+    void killedAfterAChangeRestoredExactly();
+    void twoProgramsKeepTheirOwnCopies();
 
 private:
     StatementModel *model() { return m_window->statement(); }
@@ -258,6 +267,108 @@ void TestJobs::orphanedCopyOffered()
         QCOMPARE(model()->rowCount(), 0);
         QCOMPARE(QFile::exists(orphan), button == u"later");
     }
+}
+
+void TestJobs::stopWhileTheQuestionIsOpen()
+{
+    // SIGTERM arrives while «Сохранить ведомость?» waits for an answer: the copy and the history
+    // are saved, the question goes, the program ends, no user's file is written.
+    ShutdownGuard guard(*m_window);
+    fillWithTheJob();
+    bool asked = false;
+    QTimer::singleShot(0, this, [&asked] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        asked = true;
+        ::raise(SIGTERM);
+    });
+    QVERIFY(!m_window->close()); // the user's close, cut short by the signal
+    QVERIFY(asked);
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(fileBytes(u"data/history.txt"_s)
+                .contains(toWindows1251(u"Текущая история расчетов сохранена"_s)));
+    QCOMPARE(int(readJobFile(fileBytes(m_window->recoveryCopy().path())).positions.size()), 6);
+    QCOMPARE(QDir(u"data"_s).entryList(QDir::Files), QStringList { u"history.txt"_s });
+    QVERIFY(m_errors->messages.isEmpty());
+}
+
+void TestJobs::stopSavesTheHistoryBeforeAnyBox()
+{
+    // The job's own file cannot be written (a folder took its name) and the state folder cannot
+    // be made (a plain file stands in its way): the stop saves the history first, and only then
+    // tells what it could not save.
+    fillWithTheJob();
+    answerFileDialog(this, u"data/job.kladomer"_s);
+    QVERIFY(window()->saveJob());
+    model()->duplicatePosition(0);
+    QVERIFY(QFile::remove(u"data/job.kladomer"_s));
+    QVERIFY(QDir().mkdir(u"data/job.kladomer"_s));
+    writeBytes(m_dir->filePath(u"state"_s), "a file, not a folder");
+    QStringList seenWithHistory;
+    setErrorSink([&seenWithHistory](const QString &text) {
+        seenWithHistory << text + (QFile::exists(u"data/history.txt"_s) ? u" +"_s : u" -"_s);
+    });
+    m_window->closeFromOutside();
+    QCOMPARE(seenWithHistory,
+        QStringList { u"Не удалось сохранить копию ведомости для восстановления. +"_s });
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(QFileInfo(u"data/job.kladomer"_s).isDir());
+}
+
+void TestJobs::killedAfterAChangeRestoredExactly()
+{
+    // The program is killed (SIGKILL) a while after a change; the next start offers the job and
+    // restores it bit for bit. The killed program is this test run again as a child process.
+    if (qEnvironmentVariableIsSet("KLADOMER_KILLED_CHILD")) {
+        fillWithTheJob();
+        model()->changeName(2, u"Фундаменты, ось Б"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(m_window->recoveryCopy().path()), TForm1::kRecoveryDelay + 5000);
+        QTest::qWait(200); // the name's change is in the same copy
+        ::raise(SIGKILL);
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"KLADOMER_KILLED_CHILD"_s, u"1"_s);
+    env.insert(u"KLADOMER_TEST_STATE_HOME"_s, m_dir->filePath(u"state"_s));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    child.setProcessEnvironment(env);
+    child.start(
+        QCoreApplication::applicationFilePath(), { u"killedAfterAChangeRestoredExactly"_s });
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    int offered = 0;
+    m_window->askToRecover = [&offered](RecoveryDialog &dialog) {
+        offered = dialog.list->topLevelItemCount();
+        return int(QDialog::Accepted);
+    };
+    m_window->offerRecovery();
+    QCOMPARE(offered, 1);
+    StatementModel expected;
+    const Statement job = statementJob();
+    for (int i = 0; i < job.size(); ++i)
+        expected.addPosition(job.at(i).calculation);
+    expected.changeName(2, u"Фундаменты, ось Б"_s);
+    // The same positions, names, counts, inputs and stored doubles: the same file bytes.
+    QCOMPARE(jobFileBytes(model()->statement(), QDateTime()),
+        jobFileBytes(expected.statement(), QDateTime()));
+    QVERIFY(model()->hasUnsavedChanges());
+}
+
+void TestJobs::twoProgramsKeepTheirOwnCopies()
+{
+    // A second window in this process stands for a second program: each keeps its own copy,
+    // locked, and neither is offered while its program lives.
+    TForm1 second;
+    fillWithTheJob();
+    second.statement()->addPosition(statementJob().at(3).calculation);
+    m_window->writeRecoveryNow();
+    second.writeRecoveryNow();
+    QVERIFY(m_window->recoveryCopy().path() != second.recoveryCopy().path());
+    QCOMPARE(int(readJobFile(fileBytes(m_window->recoveryCopy().path())).positions.size()), 6);
+    QCOMPARE(int(readJobFile(fileBytes(second.recoveryCopy().path())).positions.size()), 1);
+    QVERIFY(orphanedCopies().empty());
 }
 
 QTEST_MAIN(TestJobs)

@@ -29,6 +29,11 @@ bool catches(qint64 pid, int signal)
 bool startProgram(QProcess &program, const QString &folder, int signal)
 {
     program.setWorkingDirectory(folder);
+    // The user's own recovery copies and settings stay out of reach.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_STATE_HOME"_s, folder + u"/state"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, folder + u"/config"_s);
+    program.setProcessEnvironment(env);
     program.start(QStringLiteral(KLADOMER_PROGRAM), {});
     if (!program.waitForStarted())
         return false;
