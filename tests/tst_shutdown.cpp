@@ -30,7 +30,9 @@ bool startProgram(QProcess &program, const QString &folder, int signal)
 {
     program.setWorkingDirectory(folder);
     // The user's own recovery copies and settings stay out of reach.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = program.processEnvironment().isEmpty()
+        ? QProcessEnvironment::systemEnvironment()
+        : program.processEnvironment();
     env.insert(u"XDG_STATE_HOME"_s, folder + u"/state"_s);
     env.insert(u"XDG_CONFIG_HOME"_s, folder + u"/config"_s);
     program.setProcessEnvironment(env);
