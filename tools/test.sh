@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test; then runs the
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, checks the formatting, the
-# desktop files and a staged installation, and runs the number-rules fuzzer for a short,
-# bounded time.
+# desktop files and a staged installation, and runs the fuzzers of the number rules and of the
+# job reader for a short, bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -41,6 +41,12 @@ test "$(XDG_DATA_HOME=/dev/null/kladomer "$fake/kladomer-launcher" 2>/dev/null)"
 rm -rf "$fake"
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_FUZZ=ON -DKLADOMER_SANITIZE=ON
-cmake --build build-fuzz --parallel "$jobs" --target fuzz_number_rules
+cmake --build build-fuzz --parallel "$jobs" --target fuzz_number_rules fuzz_job_file
 build-fuzz/tests/fuzz_number_rules -max_total_time=60 -max_len=64 -print_final_stats=0
+# The job reader from the committed job file on, with memory and time per input bounded.
+corpus="$(mktemp -d)"
+cp tests/fixtures/job-v1.kladomer "$corpus/"
+build-fuzz/tests/fuzz_job_file -max_total_time=45 -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
+    -print_final_stats=0 "$corpus"
+rm -rf "$corpus"
 echo "All tests passed."
