@@ -8,12 +8,17 @@
 #include "calc/painting.h"
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
+#include "statement/job_file.h"
+#include "statement/recovery.h"
 #include "statement/statement_model.h"
 #include "statement/statement_print.h"
 #include "statement/statement_window.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -78,6 +83,31 @@ int main(int argc, char **argv)
     const QByteArray pdf = statementPdf(model.statement(), QStringLiteral("11.12.2026"));
     const qint64 pdfNs = t.nsecsElapsed();
 
+    // The job: saved to its file, opened with every position computed again, and the part of
+    // a recovery copy the window itself does (the copy of the statement the writer's thread
+    // then writes), with the write itself beside it.
+    QTemporaryDir folder;
+    const QString jobPath = folder.filePath(QStringLiteral("job.kladomer"));
+    t.restart();
+    saveJobFile(jobPath, model.statement(), QDateTime::currentDateTime());
+    const qint64 saveNs = t.nsecsElapsed();
+    t.restart();
+    const OpenedJob opened = openJobFile(jobPath);
+    const qint64 openNs = t.nsecsElapsed();
+    t.restart();
+    StatementModel reopened;
+    reopened.replaceAll(std::vector<StatementPosition>(opened.positions), jobPath);
+    const qint64 showOpenedNs = t.nsecsElapsed();
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("state"))));
+    RecoveryCopy copy;
+    t.restart();
+    const Statement snapshot = model.statement();
+    const qint64 snapshotNs = t.nsecsElapsed();
+    t.restart();
+    copy.write(snapshot, jobPath, 1);
+    const qint64 copyNs = t.nsecsElapsed();
+    copy.remove(2);
+
     // Deleting and bringing back: the model's step and the window's work after it, until the
     // event loop is idle again.
     const auto busy = [&app](const auto &step) {
@@ -115,5 +145,12 @@ int main(int argc, char **argv)
         "Excel workbook (%lld bytes): %.3f s\n", static_cast<long long>(xlsx.size()), xlsxNs / 1e9);
     std::printf(
         "PDF (%lld bytes):           %.3f s\n", static_cast<long long>(pdf.size()), pdfNs / 1e9);
+    std::printf("job saved (%lld bytes):     %.3f s\n",
+        static_cast<long long>(QFileInfo(jobPath).size()), saveNs / 1e9);
+    std::printf("job opened, computed again:   %.3f s (%zu positions, %d changed)\n", openNs / 1e9,
+        opened.positions.size(), opened.changedCount());
+    std::printf("opened job into the model:    %.3f s\n", showOpenedNs / 1e9);
+    std::printf("recovery copy, window's part: %.3f ms (the writer's thread: %.3f s)\n",
+        snapshotNs / 1e6, copyNs / 1e9);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,26 +29,79 @@ constexpr qsizetype kMaxInputLength = 1000;
 // The most positions a file may hold.
 constexpr qsizetype kMaxPositions = 1'000'000;
 
-QJsonObject positionObject(const StatementPosition &p)
+// A JSON string: the text's UTF-8 with the quote, the backslash and the control characters
+// escaped.
+void appendString(QByteArray &out, const QString &text)
+{
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// A stored double in the fewest digits that read back to the same bits.
+void appendNumber(QByteArray &out, double value)
+{
+    out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// One position as a JSON object on one line, its keys in alphabetical order.
+void appendPosition(QByteArray &out, const StatementPosition &p)
 {
     const Calculation &c = p.calculation;
-    QJsonArray inputs;
-    for (const QString &text : c.request.texts)
-        inputs.append(text);
-    QJsonArray results;
-    for (const CalculationResult &r : c.results)
-        results.append(QJsonObject {
-            { u"caption"_s, r.caption }, { u"value"_s, r.value }, { u"text"_s, r.text } });
-    return QJsonObject {
-        { u"calculator"_s, QString::fromLatin1(c.calculator->id) },
-        { u"inputs"_s, inputs },
-        { u"decimal_separator"_s, QString(c.request.separator) },
-        { u"choice"_s, c.request.choice },
-        { u"name"_s, p.name },
-        { u"count"_s, p.count },
-        { u"work"_s, c.work },
-        { u"results"_s, results },
-    };
+    out += "{\"calculator\":";
+    appendString(out, QString::fromLatin1(c.calculator->id));
+    out += ",\"choice\":" + QByteArray::number(c.request.choice);
+    out += ",\"count\":" + QByteArray::number(p.count);
+    out += ",\"decimal_separator\":";
+    appendString(out, QString(c.request.separator));
+    out += ",\"inputs\":[";
+    for (qsizetype i = 0; i < c.request.texts.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendString(out, c.request.texts[i]);
+    }
+    out += "],\"name\":";
+    appendString(out, p.name);
+    out += ",\"results\":[";
+    for (qsizetype i = 0; i < c.results.size(); ++i) {
+        const CalculationResult &r = c.results[i];
+        out += i > 0 ? ",{\"caption\":" : "{\"caption\":";
+        appendString(out, r.caption);
+        out += ",\"text\":";
+        appendString(out, r.text);
+        out += ",\"value\":";
+        appendNumber(out, r.value);
+        out += '}';
+    }
+    out += "],\"work\":";
+    appendString(out, c.work);
+    out += '}';
 }
 
 // What is wrong with a part of a position.
@@ -162,19 +216,25 @@ QByteArray jobFileBytes(
 {
     // The format and its version come first, so that the first line says what the file is; one
     // position a line.
-    const auto json = [](const QJsonValue &v) {
-        return QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact).chopped(1).mid(1);
-    };
-    QByteArray out = "{\"format\": " + json(QString::fromLatin1(kJobFormatName))
-        + ", \"schema_version\": " + QByteArray::number(kJobSchemaVersion) + ",\n";
-    out += " \"program\": " + json(u"Кладомер 2 " KLADOMER_VERSION ""_s) + ",\n";
-    out += " \"saved_at\": " + json(savedAt.toString(Qt::ISODate)) + ",\n";
-    if (recoveryOf)
-        out += " \"recovery_of\": " + json(*recoveryOf) + ",\n";
+    QByteArray out;
+    out.reserve(700 * qsizetype(statement.size()) + 256);
+    out += "{\"format\": ";
+    appendString(out, QString::fromLatin1(kJobFormatName));
+    out += ", \"schema_version\": " + QByteArray::number(kJobSchemaVersion) + ",\n";
+    out += " \"program\": ";
+    appendString(out, u"Кладомер 2 " KLADOMER_VERSION ""_s);
+    out += ",\n \"saved_at\": ";
+    appendString(out, savedAt.toString(Qt::ISODate));
+    out += ",\n";
+    if (recoveryOf) {
+        out += " \"recovery_of\": ";
+        appendString(out, *recoveryOf);
+        out += ",\n";
+    }
     out += " \"positions\": [";
     for (int i = 0; i < statement.size(); ++i) {
         out += i == 0 ? "\n  " : ",\n  ";
-        out += QJsonDocument(positionObject(statement.at(i))).toJson(QJsonDocument::Compact);
+        appendPosition(out, statement.at(i));
     }
     out += "\n ]\n}\n";
     return out;

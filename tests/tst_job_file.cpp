@@ -121,6 +121,8 @@ void TestJobFile::firstVersionFileOpens()
     QCOMPARE(opened.positions.size(), std::size_t(job.size()));
     for (int i = 0; i < job.size(); ++i)
         QCOMPARE(snapshot(opened.positions[std::size_t(i)]), snapshot(job.at(i)));
+    // And this program writes the same job to the same bytes.
+    QCOMPARE(jobFileBytes(job, kSavedAt), readFile(fixture("job-v1.kladomer")));
 }
 
 void TestJobFile::newerVersionIsRefused()
