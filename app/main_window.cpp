@@ -532,9 +532,8 @@ void TForm1::restoreJob(const OrphanedCopy &copy)
     std::vector<StatementPosition> positions = std::move(job.positions);
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i].newer = std::move(job.recomputed[i]);
-    StatementModel *model = statement();
-    model->replaceAll(std::move(positions), job.recoveryOf);
-    model->undoStack()->resetClean(); // restored, not saved: its file is untouched until a save
+    // Restored, not saved: its file is untouched until a save.
+    statementWindow()->showJob(std::move(positions), job.recoveryOf, true);
     removeOrphanedCopy(copy);
     keepRecoveryCopy();
     m_log.append(u"Ведомость восстановлена: "_s + recoveryJobName(copy));

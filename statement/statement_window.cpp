@@ -258,6 +258,16 @@ StatementWindow::StatementWindow(
         box.setEscapeButton(QMessageBox::Cancel);
         return box.exec();
     };
+    askToOpenCopy = [this](const QString &fileName, const QString &owner) {
+        QMessageBox box(QMessageBox::Warning, u"Ведомость материалов"_s,
+            u"Ведомость «%1» уже открыта: %2."_s.arg(fileName, owner), {}, this);
+        box.setInformativeText(u"Можно открыть ее копию как новую ведомость; файл останется "
+                               u"за тем, кто его открыл."_s);
+        QPushButton *copy = box.addButton(u"Открыть &копию"_s, QMessageBox::AcceptRole);
+        box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.exec();
+        return box.clickedButton() == copy;
+    };
     askToRecompute = [this](int changed) {
         QMessageBox box(QMessageBox::Information, u"Ведомость материалов"_s,
             u"Расчет по нынешним нормам дает другие числа в позициях: %1."_s.arg(changed), {},
@@ -457,11 +467,20 @@ bool StatementWindow::saveJobAs()
     const QString path = askForJobPath(true);
     if (path.isEmpty())
         return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (m_lock.jobPath() != absolute) {
+        if (const std::optional<JobLockOwner> owner = JobLock::otherOwner(absolute)) {
+            reportError(u"Ведомость «%1» открыта в другой программе (%2); сохраните эту под "
+                        u"другим именем"_s.arg(QFileInfo(path).fileName(), describeOwner(*owner)));
+            return false;
+        }
+    }
     if (!runGuarded([this, &path] {
             saveJobFile(path, m_model->statement(), QDateTime::currentDateTime());
         }))
         return false;
-    m_model->setJobPath(QFileInfo(path).absoluteFilePath());
+    m_lock.take(absolute);
+    m_model->setJobPath(absolute);
     m_model->markSaved();
     rememberJob(m_model->jobPath());
     emit jobSaved();
@@ -486,8 +505,7 @@ void StatementWindow::newJob()
 {
     if (!maybeSaveChanges())
         return;
-    m_model->replaceAll({}, QString());
-    emit jobSaved(); // nothing of the old job is left to recover
+    showJob({}, QString(), false);
 }
 
 void StatementWindow::openJob()
@@ -501,17 +519,44 @@ void StatementWindow::openJob()
 
 void StatementWindow::openJobFile(const QString &path)
 {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Another program has it: a copy, or nothing, as the user says.
+    bool asCopy = false;
+    if (m_lock.jobPath() != absolute) {
+        if (const std::optional<JobLockOwner> owner = JobLock::otherOwner(absolute)) {
+            if (!askToOpenCopy(QFileInfo(path).fileName(), describeOwner(*owner)))
+                return;
+            asCopy = true;
+        }
+    }
     // The whole file is read and checked before the statement on screen changes.
     OpenedJob job = ::openJobFile(path);
     const int changed = job.changedCount();
     std::vector<StatementPosition> positions = std::move(job.positions);
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i].newer = std::move(job.recomputed[i]);
-    m_model->replaceAll(std::move(positions), QFileInfo(path).absoluteFilePath());
-    rememberJob(m_model->jobPath());
-    emit jobSaved();
+    showJob(std::move(positions), asCopy ? QString() : absolute, asCopy);
+    if (!asCopy)
+        rememberJob(absolute);
     if (changed > 0 && askToRecompute(changed))
         m_model->recomputeChanged();
+}
+
+void StatementWindow::showJob(
+    std::vector<StatementPosition> positions, const QString &path, bool unsaved)
+{
+    QString job = path;
+    if (!job.isEmpty() && !m_lock.take(job) && JobLock::otherOwner(job)) {
+        job.clear(); // another program has it: this one works on a new job
+        unsaved = true;
+    }
+    if (job.isEmpty())
+        m_lock.release();
+    m_model->replaceAll(std::move(positions), job);
+    if (unsaved)
+        m_model->undoStack()->resetClean();
+    else
+        emit jobSaved(); // nothing of the previous job is left to recover
 }
 
 QStringList StatementWindow::recentJobs() const

@@ -6,6 +6,9 @@
 // first time it is opened.
 #pragma once
 
+#include "statement/job_lock.h"
+#include "statement/statement.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -57,6 +60,15 @@ public:
     // Told once after opening a job whose numbers today's computation changes (the count of
     // such positions): true takes today's numbers. Tests answer it themselves.
     std::function<bool(int changed)> askToRecompute;
+    // Asked when another program has the job open (who, in words): true opens a copy of it as a
+    // new job. Tests answer it themselves.
+    std::function<bool(const QString &fileName, const QString &owner)> askToOpenCopy;
+
+    // Shows the positions as the job of the path (empty: a new job), locked for this program;
+    // a job another program has open comes as a new job. `unsaved`: a restored job, whose file
+    // is untouched until it is saved.
+    void showJob(std::vector<StatementPosition> positions, const QString &path, bool unsaved);
+    const JobLock &jobLock() const { return m_lock; }
     // Opens the inputs of the current position in a dialog; OK changes them (one undo step).
     void editInputs();
     void duplicateCurrent(); // a copy of the current position below it
@@ -96,6 +108,7 @@ private:
     QLabel *m_empty;
     bool m_fitPending = false;
     std::pair<int, int> m_currentBeforeReset { -1, -1 }; // row, column
+    JobLock m_lock;
 };
 
 // Where a statement of the day is proposed to go: data/Ведомость <date>.<extension>.

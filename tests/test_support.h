@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -34,10 +35,12 @@ private:
 
 // Answers the next file dialog once it is open: chooses the path (relative to the working
 // folder) and accepts, or cancels when the path is empty. `proposed` receives the path the dialog
-// proposed.
-inline void answerFileDialog(QObject *context, const QString &path, QString *proposed = nullptr)
+// proposed. `overwrite`: the path exists, and the dialog's question about writing over it is
+// answered «Да».
+inline void answerFileDialog(
+    QObject *context, const QString &path, QString *proposed = nullptr, bool overwrite = false)
 {
-    QTimer::singleShot(0, context, [path, proposed] {
+    QTimer::singleShot(0, context, [context, path, proposed, overwrite] {
         QFileDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
         if (proposed)
@@ -48,6 +51,13 @@ inline void answerFileDialog(QObject *context, const QString &path, QString *pro
             return;
         }
         dialog->selectFile(QDir::current().absoluteFilePath(path));
+        if (overwrite)
+            QTimer::singleShot(0, context, [] {
+                QMessageBox *question = nullptr;
+                QTRY_VERIFY(
+                    (question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+                question->button(QMessageBox::Yes)->click();
+            });
         QMetaObject::invokeMethod(dialog, "accept"); // a slot, protected in QFileDialog
     });
 }

@@ -7,6 +7,7 @@
 #include "app/shutdown_guard.h"
 #include "log/log_file.h"
 #include "statement/job_file.h"
+#include "statement/job_lock.h"
 #include "statement/recovery.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
@@ -19,10 +20,13 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTreeWidget>
 #include <QUndoStack>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +67,8 @@ private slots:
     void stopSavesTheHistoryBeforeAnyBox();
     void killedAfterAChangeRestoredExactly();
     void twoProgramsKeepTheirOwnCopies();
+    void twoProgramsOneLock();
+    void lockOfAGoneProcessTakenOver();
 
 private:
     StatementModel *model() { return m_window->statement(); }
@@ -369,6 +375,76 @@ void TestJobs::twoProgramsKeepTheirOwnCopies()
     QCOMPARE(int(readJobFile(fileBytes(m_window->recoveryCopy().path())).positions.size()), 6);
     QCOMPARE(int(readJobFile(fileBytes(second.recoveryCopy().path())).positions.size()), 1);
     QVERIFY(orphanedCopies().empty());
+}
+
+void TestJobs::twoProgramsOneLock()
+{
+    // The first program has the job open; the second is told who has it and may open a copy,
+    // which is a new job of its own.
+    fillWithTheJob();
+    answerFileDialog(this, u"data/job.kladomer"_s);
+    QVERIFY(window()->saveJob());
+    const QString lock = JobLock::lockPathOf(QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+    QVERIFY(QFile::exists(lock));
+    QVERIFY(QString::fromUtf8(fileBytes(lock))
+                .contains(QString::number(QCoreApplication::applicationPid())));
+
+    TForm1 second;
+    second.show();
+    second.StatementClick();
+    StatementWindow *other = second.statementWindow();
+    QStringList told;
+    bool openCopy = false;
+    other->askToOpenCopy = [&](const QString &file, const QString &owner) {
+        told << file << owner.left(owner.indexOf(u" с "_s));
+        return openCopy;
+    };
+    other->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[0], u"job.kladomer"_s);
+    QVERIFY2(told[1].startsWith(u"пользователь "_s), qPrintable(told[1]));
+    QCOMPARE(second.statement()->rowCount(), 0); // declined: nothing opened
+    openCopy = true;
+    other->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(second.statement()->rowCount(), 6);
+    QVERIFY(second.statement()->jobPath().isEmpty()); // a copy: a new job
+    QVERIFY(second.statement()->hasUnsavedChanges());
+    // Saving the copy over the first program's job is refused.
+    answerFileDialog(this, u"data/job.kladomer"_s, nullptr, true);
+    QVERIFY(!other->saveJobAs());
+    QCOMPARE(m_errors->messages.size(), 1);
+    QVERIFY(
+        m_errors->messages[0].startsWith(u"Ведомость «job.kladomer» открыта в другой программе"_s));
+    // A new job lets the file go.
+    window()->newJob();
+    QVERIFY(!QFile::exists(lock));
+}
+
+void TestJobs::lockOfAGoneProcessTakenOver()
+{
+    saveJobFile(u"data/job.kladomer"_s, statementJob(), QDateTime::currentDateTime());
+    const QString lock = JobLock::lockPathOf(QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    writeBytes(lock,
+        (u"someone,"_s + QSysInfo::machineHostName() + u',' + QString::number(gone)
+            + u",2026-12-10T08:00:00\n"_s)
+            .toUtf8());
+    int asked = 0;
+    window()->askToOpenCopy = [&asked](const QString &, const QString &) { return ++asked, true; };
+    window()->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(asked, 0);
+    QCOMPARE(model()->jobPath(), QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+    QVERIFY(QString::fromUtf8(fileBytes(lock))
+                .contains(QString::number(QCoreApplication::applicationPid())));
+    // A lock from another computer is never taken over.
+    window()->newJob();
+    writeBytes(lock, "someone,another-host,1,2026-12-10T08:00:00\n");
+    window()->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(asked, 1);
+    QVERIFY(model()->jobPath().isEmpty());
 }
 
 QTEST_MAIN(TestJobs)
