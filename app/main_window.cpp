@@ -461,6 +461,14 @@ void TForm1::openJobClick()
     statementWindow()->openJob();
 }
 
+void TForm1::openJobAtStart(const QString &path)
+{
+    QTimer::singleShot(0, this, guarded([this, path] {
+        StatementClick();
+        statementWindow()->openJobFile(path);
+    }));
+}
+
 void TForm1::StatementClick()
 {
     StatementWindow *window = statementWindow();

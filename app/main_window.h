@@ -65,6 +65,9 @@ public:
     // window.
     void AddToStatementClick();
     void openJobClick(); // the statement window, then its Open dialog
+    // The job given on the command line, opened once the window is on screen; a file that
+    // cannot be opened is told in the error box.
+    void openJobAtStart(const QString &path);
     void StatementClick();
     // A close asked for from outside (a signal): a statement with unsaved changes is exported
     // to data/ without a question, as at the end of the session.

@@ -26,7 +26,8 @@ bool catches(qint64 pid, int signal)
     return false;
 }
 // Starts the program in the folder and waits until it handles the signal itself.
-bool startProgram(QProcess &program, const QString &folder, int signal)
+bool startProgram(
+    QProcess &program, const QString &folder, int signal, const QStringList &arguments = {})
 {
     program.setWorkingDirectory(folder);
     // The user's own recovery copies and settings stay out of reach.
@@ -36,7 +37,7 @@ bool startProgram(QProcess &program, const QString &folder, int signal)
     env.insert(u"XDG_STATE_HOME"_s, folder + u"/state"_s);
     env.insert(u"XDG_CONFIG_HOME"_s, folder + u"/config"_s);
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(KLADOMER_PROGRAM), {});
+    program.start(QStringLiteral(KLADOMER_PROGRAM), arguments);
     if (!program.waitForStarted())
         return false;
     QDeadlineTimer deadline(20000);
@@ -53,6 +54,7 @@ private slots:
     void signalClosesAndSaves();
     void signalWithoutDataFolderKeepsRunning();
     void lostDisplaySaves();
+    void jobGivenOnTheCommandLineOpens();
 };
 
 void TestShutdown::signalClosesAndSaves_data()
@@ -128,6 +130,28 @@ void TestShutdown::lostDisplaySaves()
     const QList<QByteArray> lines = history.readAll().split('\n');
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines[1].startsWith("\xd2\xe5\xea\xf3\xf9\xe0\xff \xe8\xf1\xf2\xee\xf0\xe8\xff"));
+}
+
+void TestShutdown::jobGivenOnTheCommandLineOpens()
+{
+    // As the file manager starts it: the job's path as the one argument. The program takes the
+    // job (its lock appears beside the file) and lets it go when it ends.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"data"_s));
+    const QString job = dir.filePath(u"Дом.kladomer"_s);
+    QVERIFY(QFile::copy(QStringLiteral(KLADOMER_TESTS_DIR "/fixtures/job-v1.kladomer"), job));
+    const QString lock = dir.filePath(u".~lock.Дом.kladomer#"_s);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    program.setProcessEnvironment(env);
+    QVERIFY(startProgram(program, dir.path(), SIGTERM, { job }));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 10000);
+    QVERIFY(QFile(lock).open(QIODevice::ReadOnly));
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(!QFile::exists(lock));
 }
 
 QTEST_GUILESS_MAIN(TestShutdown)

@@ -30,14 +30,21 @@ test -x "$staging/usr/bin/kladomer" && test -x "$staging/usr/bin/kladomer-launch
 test -f "$staging/usr/lib/kladomer/kladomer_export.so" || test -f "$staging"/usr/lib/*/kladomer/kladomer_export.so
 desktop-file-validate "$staging/usr/share/applications/ru.kladomer2.kladomer.desktop"
 test -f "$staging/usr/share/icons/hicolor/scalable/apps/ru.kladomer2.kladomer.svg"
+# The job file's type: a .kladomer file is ours, by its name and by its first bytes.
+update-mime-database "$staging/usr/share/mime"
+grep -q 'application/x-kladomer-job:\*\.kladomer' "$staging/usr/share/mime/globs2"
+grep -q 'application/x-kladomer-job' "$staging/usr/share/mime/magic"
 rm -rf "$staging"
 
 # The launcher starts the program even where it cannot make the data folder.
 fake="$(mktemp -d)"
 cp packaging/kladomer-launcher "$fake/"
-printf '#!/bin/sh\necho started\n' > "$fake/kladomer"
+printf '#!/bin/sh\necho started "$@"\n' > "$fake/kladomer"
 chmod +x "$fake/kladomer"
 test "$(XDG_DATA_HOME=/dev/null/kladomer "$fake/kladomer-launcher" 2>/dev/null)" = started
+# A job given by a relative path reaches the program whole, though it starts elsewhere.
+test "$(cd "$fake" && XDG_DATA_HOME="$fake/share" "$fake/kladomer-launcher" "Дом 1.kladomer" 2>/dev/null)" \
+    = "started $fake/Дом 1.kladomer"
 rm -rf "$fake"
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_FUZZ=ON -DKLADOMER_SANITIZE=ON
