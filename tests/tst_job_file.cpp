@@ -2,6 +2,7 @@
 // first format version, and every damaged or foreign file refused with a word and nothing taken.
 #include "base/app_error.h"
 #include "calc/masonry.h"
+#include "file_size_limit.h"
 #include "statement/job_file.h"
 #include "statement_job.h"
 
@@ -79,6 +80,8 @@ private slots:
     void damagedFilesAreRefused();
     void changedNumbersAreKeptAndOffered();
     void openAndSaveNameTheFile();
+    void failedSaveKeepsTheEarlierFile_data();
+    void failedSaveKeepsTheEarlierFile();
 };
 
 void TestJobFile::saveOpenSaveChangesNoBit()
@@ -249,6 +252,70 @@ void TestJobFile::openAndSaveNameTheFile()
             qPrintable(e.message()));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestJobFile::failedSaveKeepsTheEarlierFile_data()
+{
+    // The log files' failures that stop root too, met by a job: what stands in the way, the
+    // path saved to, the reason told, and a file-size limit (0: none) that fills the disk
+    // half-way.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("no folder") << QString() << u"data/job.kladomer"_s << u"папка не найдена"_s << 0;
+    QTest::newRow("slashes in the name")
+        << u"data/"_s << u"data/12/11/26.kladomer"_s << u"папка не найдена"_s << 0;
+    QTest::newRow("the folder is a plain file")
+        << u"data"_s << u"data/job.kladomer"_s << u"папка не найдена"_s << 0;
+    QTest::newRow("a folder in the file's place")
+        << u"data/job.kladomer/"_s << u"data/job.kladomer"_s << u"под этим именем уже есть папка"_s
+        << 0;
+    QTest::newRow("the disk fills half-way")
+        << u"data/"_s << u"data/job.kladomer"_s << u"файл слишком велик"_s << 4096;
+}
+
+void TestJobFile::failedSaveKeepsTheEarlierFile()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QFETCH(int, limit);
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    if (setup.endsWith(u'/'))
+        QVERIFY(QDir().mkpath(setup));
+    else if (!setup.isEmpty())
+        QVERIFY(QFile(setup).open(QIODevice::WriteOnly));
+    const QByteArray earlier("an earlier job");
+    if (limit > 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    QString message;
+    const auto save = [&] {
+        try {
+            saveJobFile(path, jobOfEveryKind(), kSavedAt);
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+    };
+    if (limit > 0)
+        withFileSizeLimit(static_cast<rlim_t>(limit), save);
+    else
+        save();
+    QDir::setCurrent(previous);
+    QVERIFY2(message.startsWith(u"Не удалось сохранить ведомость в файл «"_s), qPrintable(message));
+    QVERIFY2(message.endsWith(reason), qPrintable(message));
+    QDir data(dir.filePath(u"data"_s));
+    if (limit > 0) {
+        QCOMPARE(readFile(dir.filePath(path)), earlier);
+        QCOMPARE(data.entryList(QDir::Files | QDir::Hidden), QStringList { u"job.kladomer"_s });
+    } else if (data.exists()) {
+        QCOMPARE(data.entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestJobFile)
