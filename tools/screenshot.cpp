@@ -2,7 +2,7 @@
 // window. Used by tools/screenshot.sh for the README and the AppStream screenshot, and to look
 // at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
-// statement-save|statement-preview|statement-edit]
+// statement-save|statement-preview|statement-edit|statement-menu]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -153,10 +156,22 @@ int main(int argc, char **argv)
             s->positionsView->setCurrentIndex(s->positionsView->model()->index(1, 1));
             s->editInputs();
         });
+    if (scene == u"statement-menu") // the «Файл» menu open over the statement window
+        QTimer::singleShot(200, &app, [&] {
+            StatementWindow *s = window.statementWindow();
+            s->fileMenu->popup(s->menuBar->mapToGlobal(
+                s->menuBar->actionGeometry(s->fileMenu->menuAction()).bottomLeft()));
+        });
     if (scene == u"statement-preview") // the print preview
         QTimer::singleShot(0, &app, [&] { window.statementWindow()->print(); });
     QTimer::singleShot(scene == u"statement-preview" ? 2000 : 500, &app, [&] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
+        if (scene == u"statement-menu") {
+            // The menu is a window of its own: the screen is taken where the window lies.
+            const QRect area = window.statementWindow()->frameGeometry();
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height() / 2 + 60)
+                .save(output);
+        } else if (QWidget *dialog = QApplication::activeModalWidget()) {
             dialog->grab().save(output);
             dialog->close();
         } else if (scene == u"statement" && output.endsWith(u".pdf"_s))
