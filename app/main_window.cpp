@@ -346,6 +346,16 @@ void TForm1::ToolButton16Click()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (m_sessionEnding && !m_closingFromOutside) {
+        // The desktop session ends: as a stop from outside, no question; the recovery copy
+        // keeps a changed job, then the history is saved.
+        runGuarded([this] { writeRecoveryNow(); });
+        if (!m_historySaved && !runGuarded([this] { FormClose(); })) {
+            event->ignore();
+            return;
+        }
+        m_closingFromOutside = true;
+    }
     if (m_closingFromOutside) {
         // A stop from outside (a signal, the end of the session) saved what it could before it
         // closed: the recovery copy keeps a changed job, no user's file is written over.
@@ -500,6 +510,7 @@ bool TForm1::commitData()
     const bool jobKept = runGuarded([this] { writeRecoveryNow(); });
     const bool historySaved
         = runGuarded([this] { writeLogFile(closingLogPath(), logFileBytes(m_log.text())); });
+    m_sessionEnding = true; // the close that follows asks nothing
     return jobKept && historySaved;
 }
 

@@ -162,6 +162,7 @@ private:
     bool m_shown = false;
     bool m_historySaved = false; // a close has written data/history.txt
     bool m_closingFromOutside = false;
+    bool m_sessionEnding = false; // the session manager asked for the data
     StatementModel *m_statement = nullptr;
     StatementWindow *m_statementWindow = nullptr;
     std::unique_ptr<RecoveryCopy> m_recovery;

@@ -71,6 +71,7 @@ private slots:
     void failedExportKeepsTheFile();
     void closingAsksAboutUnsavedChanges_data();
     void closingAsksAboutUnsavedChanges();
+    void sessionEndSavesWithoutAsking_data();
     void sessionEndSavesWithoutAsking();
     void tableSpeaksItsCells();
     void accessKeysAreUnique();
@@ -497,31 +498,40 @@ void TestStatementWindow::closingAsksAboutUnsavedChanges()
     }
 }
 
+void TestStatementWindow::sessionEndSavesWithoutAsking_data()
+{
+    QTest::addColumn<bool>("signal"); // a termination signal, or the end of the session
+    QTest::newRow("the session ends") << false;
+    QTest::newRow("a signal") << true;
+}
+
 void TestStatementWindow::sessionEndSavesWithoutAsking()
 {
     // The end of the session and a signal keep a changed job in its recovery copy and never
     // write over a user's file or ask.
+    QFETCH(bool, signal);
     calculateMasonry(kMasonry360Node, u"10"_s);
     add()->trigger();
     answerFileDialog(this, u"data/job.kladomer"_s);
     QVERIFY(m_window->statementWindow()->saveJobAs());
     const QByteArray saved = readFile(u"data/job.kladomer"_s);
     add()->trigger();
-    QVERIFY(m_window->commitData());
-    QCOMPARE(m_questions, 0);
-    QCOMPARE(readFile(u"data/job.kladomer"_s), saved);
     const QString copy = m_window->recoveryCopy().path();
-    QCOMPARE(int(readJobFile(readFile(copy)).positions.size()), 2);
-    QCOMPARE(readJobFile(readFile(copy)).recoveryOf,
-        QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
-    QVERIFY(model()->hasUnsavedChanges());
-    add()->trigger();
-    m_window->closeFromOutside();
-    QCOMPARE(m_questions, 0);
+    if (signal) {
+        m_window->closeFromOutside();
+    } else {
+        QVERIFY(m_window->commitData());
+        QCOMPARE(int(readJobFile(readFile(copy)).positions.size()), 2);
+        QCOMPARE(readJobFile(readFile(copy)).recoveryOf,
+            QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+        add()->trigger(); // changed once more before the session's close
+        QVERIFY(m_window->close());
+    }
     QTRY_VERIFY(!m_window->isVisible());
-    QCOMPARE(int(readJobFile(readFile(copy)).positions.size()), 3);
+    QCOMPARE(m_questions, 0);
+    QCOMPARE(int(readJobFile(readFile(copy)).positions.size()), signal ? 2 : 3);
     QCOMPARE(readFile(u"data/job.kladomer"_s), saved);
-    QVERIFY(readFile(u"data/history.txt"_s).size() > 0);
+    QVERIFY(readFile(u"data/history.txt"_s).contains(toWindows1251(u"Текущая история"_s)));
 }
 
 void TestStatementWindow::tableSpeaksItsCells()
