@@ -112,16 +112,9 @@ TForm1::TForm1(QWidget *parent)
     statusBar()->setObjectName(u"StatusBar1"_s);
 
     askToSaveStatement = [this] {
-        QMessageBox box(QMessageBox::Question, Application::title(), u"Сохранить ведомость?"_s,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        box.setInformativeText(u"Ведомость материалов изменена после последнего сохранения. "
-                               u"«Да» сохранит ее в файл ведомости."_s);
-        box.button(QMessageBox::Yes)->setText(u"&Да"_s);
-        box.button(QMessageBox::No)->setText(u"&Нет"_s);
-        box.button(QMessageBox::Cancel)->setText(u"Отмена"_s);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-        return box.exec();
+        return askYesNoCancel(this, Application::title(), u"Сохранить ведомость?"_s,
+            u"Ведомость материалов изменена после последнего сохранения. "
+            u"«Да» сохранит ее в файл ведомости."_s);
     };
 
     askToRecover = [](RecoveryDialog &dialog) { return dialog.exec(); };

@@ -247,16 +247,9 @@ StatementWindow::StatementWindow(
 
     buildMenus();
     askToSaveChanges = [this] {
-        QMessageBox box(QMessageBox::Question, u"Ведомость материалов"_s,
+        return askYesNoCancel(this, u"Ведомость материалов"_s,
             u"Сохранить изменения в ведомости?"_s,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        box.setInformativeText(u"Ведомость изменена после последнего сохранения."_s);
-        box.button(QMessageBox::Yes)->setText(u"&Да"_s);
-        box.button(QMessageBox::No)->setText(u"&Нет"_s);
-        box.button(QMessageBox::Cancel)->setText(u"Отмена"_s);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-        return box.exec();
+            u"Ведомость изменена после последнего сохранения."_s);
     };
     askToOpenCopy = [this](const QString &fileName, const QString &owner) {
         QMessageBox box(QMessageBox::Warning, u"Ведомость материалов"_s,
@@ -394,6 +387,20 @@ void StatementWindow::deleteSelected()
     if (rows.isEmpty() && positionsView->currentIndex().isValid())
         rows << positionsView->currentIndex().row();
     m_model->removePositions(rows);
+}
+
+int askYesNoCancel(
+    QWidget *parent, const QString &title, const QString &question, const QString &explanation)
+{
+    QMessageBox box(QMessageBox::Question, title, question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setInformativeText(explanation);
+    box.button(QMessageBox::Yes)->setText(u"&Да"_s);
+    box.button(QMessageBox::No)->setText(u"&Нет"_s);
+    box.button(QMessageBox::Cancel)->setText(u"Отмена"_s);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec();
 }
 
 QString statementPath(StatementWindow::Format format, const QString &date)

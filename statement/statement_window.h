@@ -111,6 +111,11 @@ private:
     JobLock m_lock;
 };
 
+// A question about unsaved changes with «Да», «Нет» and «Отмена» (Escape): QMessageBox::Yes, No
+// or Cancel.
+int askYesNoCancel(
+    QWidget *parent, const QString &title, const QString &question, const QString &explanation);
+
 // Where a statement of the day is proposed to go: data/Ведомость <date>.<extension>.
 QString statementPath(StatementWindow::Format format, const QString &date);
 

@@ -1,6 +1,7 @@
 // A small job built from real calculations of every calculator, as the statement tests use it:
 // two identical-kind walls (the second counted three times), four column foundations, a painted
-// surface, a concrete floor underlayer and a hydroseeded lawn.
+// surface, a concrete floor underlayer and a hydroseeded lawn; and a position's snapshot, to
+// compare positions in texts and bits.
 #pragma once
 
 #include "calc/foundation.h"
@@ -9,6 +10,10 @@
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
 #include "statement/statement.h"
+
+#include <QStringList>
+
+#include <bit>
 
 inline Calculation masonryJob()
 {
@@ -40,6 +45,20 @@ inline Calculation sowingJob()
     const int hydroseeding = 2;
     return kSowingCalculator(
         { { QStringLiteral("10"), QStringLiteral("10") }, hydroseeding, u',' });
+}
+
+// What a position holds, in texts and bits: equal snapshots are equal positions.
+inline QStringList snapshot(const StatementPosition &p)
+{
+    const Calculation &c = p.calculation;
+    QStringList s { QString::fromLatin1(c.calculator ? c.calculator->id : ""), p.name,
+        QString::number(p.count), c.work, c.summary, c.request.texts.join(u'|'),
+        QString::number(c.request.choice), QString(c.request.separator) };
+    s += c.logLines();
+    for (const CalculationResult &r : c.results)
+        s << r.caption + u'=' + r.material + u'='
+                + QString::number(std::bit_cast<quint64>(r.value), 16) + u'=' + r.text;
+    return s;
 }
 
 inline Statement statementJob()

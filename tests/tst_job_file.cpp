@@ -20,20 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const QDateTime kSavedAt(QDate(2026, 12, 12), QTime(9, 30, 0), QTimeZone(3 * 3600));
 
-// What a position holds, in texts and bits: equal snapshots are equal positions.
-QStringList snapshot(const StatementPosition &p)
-{
-    QStringList s { QString::fromLatin1(p.calculation.calculator->id), p.name,
-        QString::number(p.count), p.calculation.work, p.calculation.summary,
-        p.calculation.request.texts.join(u'|'), QString::number(p.calculation.request.choice),
-        QString(p.calculation.request.separator) };
-    s += p.calculation.logLines();
-    for (const CalculationResult &r : p.calculation.results)
-        s << r.caption + u'=' + QString::number(std::bit_cast<quint64>(r.value), 16) + u'='
-                + r.text;
-    return s;
-}
-
 // The job of every calculator, and a wall typed under point settings.
 Statement jobOfEveryKind()
 {

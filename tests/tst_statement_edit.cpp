@@ -26,18 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// What a position holds, in texts and bits: equal snapshots are equal positions.
-QStringList snapshot(const StatementPosition &p)
-{
-    QStringList s { p.name, QString::number(p.count), p.calculation.work, p.calculation.summary,
-        p.calculation.request.texts.join(u'|'), QString::number(p.calculation.request.choice),
-        QString(p.calculation.request.separator) };
-    s += p.calculation.logLines();
-    for (const CalculationResult &r : p.calculation.results)
-        s << r.material + u'=' + QString::number(std::bit_cast<quint64>(r.value), 16);
-    return s;
-}
-
 QStringList totalsOf(const StatementModel &model)
 {
     QStringList texts;
