@@ -2,10 +2,11 @@
 // window. Used by tools/screenshot.sh for the README and the AppStream screenshot, and to look
 // at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
-// statement-save|statement-preview|statement-edit|statement-menu]
+// statement-save|statement-preview|statement-edit|statement-menu|recovery]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
+#include "app/recovery_dialog.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
 #include "pages/foundation_page.h"
@@ -13,6 +14,8 @@
 #include "pages/painting_page.h"
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
+#include "statement/job_file.h"
+#include "statement/recovery.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
 
@@ -25,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -156,6 +160,26 @@ int main(int argc, char **argv)
             s->positionsView->setCurrentIndex(s->positionsView->model()->index(1, 1));
             s->editInputs();
         });
+    if (scene == u"recovery") { // a job left by a program that is gone, offered at the start
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        setScene(window, u"statement"_s); // the job the copy holds
+        QDir().mkpath(recoveryFolder());
+        QFile copy(recoveryFolder() + u"/recovery-999999-a.kladomer"_s);
+        copy.open(QIODevice::WriteOnly);
+        copy.write(jobFileBytes(window.statement()->statement(),
+            QDateTime(QDate(2026, 12, 11), QTime(10, 12)), u"/home/estimator/Склад №2.kladomer"_s));
+        copy.close();
+        window.askToRecover = [&output](RecoveryDialog &dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            dialog.grab().save(output);
+            return int(QDialog::Rejected);
+        };
+        window.offerRecovery();
+        window.hide();
+        return 0;
+    }
     if (scene == u"statement-menu") // the «Файл» menu open over the statement window
         QTimer::singleShot(200, &app, [&] {
             StatementWindow *s = window.statementWindow();
