@@ -1,0 +1,96 @@
+// Order quantities, costs and VAT.
+#include "statement/order.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The whole number at or above the quantity; within a billionth of a whole, that whole.
+long double wholeAbove(long double quantity)
+{
+    const long double nearest = std::round(quantity);
+    if (std::fabs(quantity - nearest) <= 1e-9L * std::max(1.0L, std::fabs(nearest)))
+        return nearest;
+    return std::ceil(quantity);
+}
+
+// Half up, to a whole kopeck.
+qint64 roundKopecks(long double kopecks)
+{
+    return static_cast<qint64>(std::floor(kopecks + 0.5L));
+}
+
+// The form of the pack's name for the count.
+QString packName(const Pack &pack, qint64 count)
+{
+    const QStringList forms = pack.name.split(u'|');
+    if (forms.size() != 3)
+        return pack.name;
+    const qint64 tens = count % 100, ones = count % 10;
+    if (tens >= 11 && tens <= 14)
+        return forms[2];
+    if (ones == 1)
+        return forms[0];
+    if (ones >= 2 && ones <= 4)
+        return forms[1];
+    return forms[2];
+}
+} // namespace
+
+OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms)
+{
+    OrderLine line;
+    line.need = need;
+    long double quantity
+        = static_cast<long double>(need) * (10000 + terms.reserveBasisPoints) / 10000.0L;
+    if (terms.pack && terms.pack->units > 0) {
+        const long double packs = wholeAbove(quantity / terms.pack->units);
+        line.packs = static_cast<qint64>(packs);
+        quantity = packs * terms.pack->units;
+    } else if (countedInPieces) {
+        quantity = wholeAbove(quantity);
+    }
+    line.toOrder = static_cast<double>(quantity);
+    if (terms.priceKopecks)
+        line.costKopecks = roundKopecks(quantity * static_cast<long double>(*terms.priceKopecks));
+    return line;
+}
+
+OrderCost orderCost(const std::vector<OrderLine> &lines, int vatBasisPoints)
+{
+    OrderCost cost;
+    for (const OrderLine &line : lines) {
+        if (line.costKopecks)
+            cost.sumKopecks += *line.costKopecks;
+        else
+            ++cost.linesWithoutPrice;
+    }
+    // sum × rate / 10000, half up, in whole numbers: no binary rounding on the way.
+    const qint64 scaled = cost.sumKopecks * vatBasisPoints;
+    cost.vatKopecks = (scaled + 5000) / 10000;
+    cost.totalKopecks = cost.sumKopecks + cost.vatKopecks;
+    return cost;
+}
+
+QString formatKopecks(qint64 kopecks)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const qint64 whole = kopecks / 100;
+    const qint64 part = std::abs(kopecks % 100);
+    const QString sign = kopecks < 0 && whole == 0 ? u"-"_s : QString();
+    return sign + russian.toString(whole) + u',' + QString::number(part).rightJustified(2, u'0');
+}
+
+QString packText(const OrderLine &line, const Pack &pack, const QString &unit)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QString units = russian.toString(line.toOrder, 'f', QLocale::FloatingPointShortest);
+    if (!line.packs)
+        return units + u' ' + unit;
+    return russian.toString(*line.packs) + u' ' + packName(pack, *line.packs) + u" = "_s + units
+        + u' ' + unit;
+}
