@@ -2,19 +2,19 @@
 #include "statement/price_list.h"
 
 #include "calc/materials.h"
+#include "statement/statement_sheet.h"
 
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// A CSV field, quoted when it holds the separator, a quote or a line break.
-QString csvField(const QString &text)
+// A text the user typed, as the CSV protects it from spreadsheets («'=…» for «=…») and back.
+QString unprotected(const QString &text)
 {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n')
-        && !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
+    if (text.size() > 1 && text.front() == u'\'' && QStringView(u"=+-@\t\r").contains(text[1]))
+        return text.mid(1);
+    return text;
 }
 
 // The rows of a CSV text: fields split at «;», quoted fields with doubled quotes inside.
@@ -111,14 +111,14 @@ QByteArray priceListCsv(const PriceList &list)
         const Material *m = findMaterial(key);
         const QString money = QString::number(e.priceKopecks / 100) + u','
             + QString::number(e.priceKopecks % 100).rightJustified(2, u'0');
-        const QStringList fields { key, m ? QString::fromUtf16(m->name) : QString(),
-            m ? QString::fromUtf16(m->unit) : QString(), money,
-            e.pack ? numberText(e.pack->units) : QString(), e.pack ? e.pack->name : QString(),
-            e.date.isValid() ? e.date.toString(u"dd.MM.yyyy"_s) : QString(), e.source };
-        QStringList quoted;
-        for (const QString &f : fields)
-            quoted << csvField(f);
-        out += quoted.join(u';') + u"\r\n"_s;
+        const QStringList fields { csvField(key),
+            csvField(m ? QString::fromUtf16(m->name) : QString()),
+            csvField(m ? QString::fromUtf16(m->unit) : QString()), money,
+            e.pack ? numberText(e.pack->units) : QString(),
+            csvTextField(e.pack ? e.pack->name : QString()),
+            e.date.isValid() ? e.date.toString(u"dd.MM.yyyy"_s) : QString(),
+            csvTextField(e.source) };
+        out += fields.join(u';') + u"\r\n"_s;
     }
     return "\xEF\xBB\xBF" + out.toUtf8();
 }
@@ -156,7 +156,8 @@ PriceImport priceListFromCsv(const QByteArray &bytes)
             refuse(u"цена «%1» не число рублей с копейками"_s.arg(row[3].trimmed()));
             continue;
         }
-        PriceEntry entry { key, *price, std::nullopt, QDate(), row.value(7).trimmed() };
+        PriceEntry entry { key, *price, std::nullopt, QDate(),
+            unprotected(row.value(7).trimmed()) };
         if (const QString units = row.value(4).trimmed(); !units.isEmpty()) {
             bool ok = false;
             const double size = QString(units).replace(u',', u'.').toDouble(&ok);
@@ -164,7 +165,7 @@ PriceImport priceListFromCsv(const QByteArray &bytes)
                 refuse(u"в упаковке «%1» — не число больше нуля"_s.arg(units));
                 continue;
             }
-            entry.pack = Pack { row.value(5).trimmed(), size };
+            entry.pack = Pack { unprotected(row.value(5).trimmed()), size };
         }
         if (const QString date = row.value(6).trimmed(); !date.isEmpty()) {
             entry.date = QDate::fromString(date, u"dd.MM.yyyy"_s);

@@ -45,7 +45,7 @@ void TestPriceList::csvRoundTrip()
     PriceList list;
     list.set({ u"brick"_s, 1250, Pack { u"поддон|поддона|поддонов"_s, 480 }, QDate(2026, 12, 1),
         u"Завод «Керамика»; прайс №7, \"опт\""_s });
-    list.set({ u"mortar"_s, 650000, std::nullopt, QDate(), QString() });
+    list.set({ u"mortar"_s, 650000, std::nullopt, QDate(), u"=цена склада+5%"_s });
     list.set({ u"wooden_plugs"_s, 7, Pack { u"мешок"_s, 0.05 }, QDate(2026, 11, 30), u"склад"_s });
     const QByteArray csv = priceListCsv(list);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
@@ -58,6 +58,10 @@ void TestPriceList::csvRoundTrip()
     QCOMPARE(brick->pack->units, 480.0);
     QCOMPARE(brick->source, u"Завод «Керамика»; прайс №7, \"опт\""_s);
     QCOMPARE(back.list.find(u"wooden_plugs"_s)->pack->units, 0.05);
+    // A source that a spreadsheet would take for a formula is written as a text, read back as
+    // typed.
+    QVERIFY(csv.contains("\"'=цена склада+5%\""));
+    QCOMPARE(back.list.find(u"mortar"_s)->source, u"=цена склада+5%"_s);
 }
 
 void TestPriceList::importReportsEveryBadRow()
