@@ -3,6 +3,7 @@
 #include "base/app_error.h"
 #include "calc/masonry.h"
 #include "file_size_limit.h"
+#include "readers.h"
 #include "statement/job_file.h"
 #include "statement_job.h"
 
@@ -33,12 +34,6 @@ Statement jobOfEveryKind()
 QString fixture(const char *name)
 {
     return QStringLiteral(KLADOMER_TESTS_DIR "/fixtures/") + QLatin1StringView(name);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString refusal(const QByteArray &bytes)

@@ -6,6 +6,7 @@
 #include "app/recovery_dialog.h"
 #include "app/shutdown_guard.h"
 #include "log/log_file.h"
+#include "readers.h"
 #include "statement/job_file.h"
 #include "statement/job_lock.h"
 #include "statement/recovery.h"
@@ -31,12 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -139,7 +134,7 @@ void TestJobs::saveAndOpenThroughTheWindow()
         QStringList { QFileInfo(u"data/Дом.kladomer"_s).absoluteFilePath() });
 
     // A new job, then the saved one opened again: the same positions, bit for bit.
-    const QByteArray saved = fileBytes(u"data/Дом.kladomer"_s);
+    const QByteArray saved = readFile(u"data/Дом.kladomer"_s);
     window()->newJob();
     QCOMPARE(model()->rowCount(), 0);
     QCOMPARE(m_questions, 0); // nothing was unsaved
@@ -154,7 +149,7 @@ void TestJobs::saveAndOpenThroughTheWindow()
         const qsizetype at = b.indexOf("\"saved_at\"");
         return b.remove(at, b.indexOf('\n', at) - at);
     };
-    QCOMPARE(withoutTime(fileBytes(u"data/Дом.kladomer"_s)), withoutTime(saved));
+    QCOMPARE(withoutTime(readFile(u"data/Дом.kladomer"_s)), withoutTime(saved));
     // A change, and a new job asks first.
     model()->duplicatePosition(0);
     QVERIFY(window()->isWindowModified());
@@ -210,7 +205,7 @@ void TestJobs::changedNumbersOfferedOnce()
     window()->undoAction->trigger(); // one step brings the file's numbers back
     QCOMPARE(model()->changedCount(), 2);
     QCOMPARE(model()->statement().at(1).calculation.results[1].text, u"3586,6"_s);
-    QCOMPARE(fileBytes(u"data/old.kladomer"_s), bytes); // the file itself untouched
+    QCOMPARE(readFile(u"data/old.kladomer"_s), bytes); // the file itself untouched
 }
 
 void TestJobs::recoveryCopyFollowsTheChanges()
@@ -220,7 +215,7 @@ void TestJobs::recoveryCopyFollowsTheChanges()
     QVERIFY(copy.path().startsWith(m_dir->filePath(u"state/kladomer/recovery-"_s)));
     fillWithTheJob();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy.path()), TForm1::kRecoveryDelay + 3000);
-    QCOMPARE(int(readJobFile(fileBytes(copy.path())).positions.size()), 6);
+    QCOMPARE(int(readJobFile(readFile(copy.path())).positions.size()), 6);
     // This program's own copy is never offered, not even to another start.
     QVERIFY(orphanedCopies().empty());
     // Saved: the copy goes.
@@ -243,7 +238,7 @@ void TestJobs::orphanedCopyOffered()
     // A copy left by a program that is gone: a recovery copy with no lock, of a saved job.
     Statement job = statementJob();
     saveJobFile(u"data/job.kladomer"_s, job, QDateTime(QDate(2026, 12, 10), QTime(17, 0)));
-    const QByteArray original = fileBytes(u"data/job.kladomer"_s);
+    const QByteArray original = readFile(u"data/job.kladomer"_s);
     job.insert(job.size(), job.at(0)); // changed after its save
     QVERIFY(QDir().mkpath(recoveryFolder()));
     const QString orphan = recoveryFolder() + u"/recovery-999999-ab.kladomer"_s;
@@ -262,7 +257,7 @@ void TestJobs::orphanedCopyOffered()
     };
     m_window->offerRecovery();
     QCOMPARE(rows, (QStringList { u"job.kladomer"_s, u"10.12.2026 18:45"_s, u"7"_s }));
-    QCOMPARE(fileBytes(u"data/job.kladomer"_s), original); // the job's file untouched
+    QCOMPARE(readFile(u"data/job.kladomer"_s), original); // the job's file untouched
     if (button == u"restore") {
         QCOMPARE(model()->rowCount(), 7);
         QVERIFY(model()->hasUnsavedChanges()); // restored, not saved
@@ -291,9 +286,9 @@ void TestJobs::stopWhileTheQuestionIsOpen()
     QVERIFY(asked);
     QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(fileBytes(u"data/history.txt"_s)
+    QVERIFY(readFile(u"data/history.txt"_s)
                 .contains(toWindows1251(u"Текущая история расчетов сохранена"_s)));
-    QCOMPARE(int(readJobFile(fileBytes(m_window->recoveryCopy().path())).positions.size()), 6);
+    QCOMPARE(int(readJobFile(readFile(m_window->recoveryCopy().path())).positions.size()), 6);
     QCOMPARE(QDir(u"data"_s).entryList(QDir::Files), QStringList { u"history.txt"_s });
     QVERIFY(m_errors->messages.isEmpty());
 }
@@ -372,8 +367,8 @@ void TestJobs::twoProgramsKeepTheirOwnCopies()
     m_window->writeRecoveryNow();
     second.writeRecoveryNow();
     QVERIFY(m_window->recoveryCopy().path() != second.recoveryCopy().path());
-    QCOMPARE(int(readJobFile(fileBytes(m_window->recoveryCopy().path())).positions.size()), 6);
-    QCOMPARE(int(readJobFile(fileBytes(second.recoveryCopy().path())).positions.size()), 1);
+    QCOMPARE(int(readJobFile(readFile(m_window->recoveryCopy().path())).positions.size()), 6);
+    QCOMPARE(int(readJobFile(readFile(second.recoveryCopy().path())).positions.size()), 1);
     QVERIFY(orphanedCopies().empty());
 }
 
@@ -386,7 +381,7 @@ void TestJobs::twoProgramsOneLock()
     QVERIFY(window()->saveJob());
     const QString lock = JobLock::lockPathOf(QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
     QVERIFY(QFile::exists(lock));
-    QVERIFY(QString::fromUtf8(fileBytes(lock))
+    QVERIFY(QString::fromUtf8(readFile(lock))
                 .contains(QString::number(QCoreApplication::applicationPid())));
 
     TForm1 second;
@@ -437,7 +432,7 @@ void TestJobs::lockOfAGoneProcessTakenOver()
     window()->openJobFile(u"data/job.kladomer"_s);
     QCOMPARE(asked, 0);
     QCOMPARE(model()->jobPath(), QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
-    QVERIFY(QString::fromUtf8(fileBytes(lock))
+    QVERIFY(QString::fromUtf8(readFile(lock))
                 .contains(QString::number(QCoreApplication::applicationPid())));
     // A lock from another computer is never taken over.
     window()->newJob();
