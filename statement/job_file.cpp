@@ -5,6 +5,7 @@
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
 #include "calc/calculator.h"
+#include "calc/materials.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,100 @@ void appendPosition(QByteArray &out, const StatementPosition &p)
     out += "],\"work\":";
     appendString(out, c.work);
     out += '}';
+}
+
+// The job's order figures as one JSON object on one line, keys in alphabetical order.
+void appendOrder(QByteArray &out, const JobOrder &order)
+{
+    out += "{\"prices\":[";
+    bool first = true;
+    for (const auto &[key, p] : order.prices) {
+        out += first ? "{\"date\":" : ",{\"date\":";
+        first = false;
+        appendString(out, p.date.isValid() ? p.date.toString(Qt::ISODate) : QString());
+        out += ",\"material\":";
+        appendString(out, key);
+        if (p.pack) {
+            out += ",\"pack_name\":";
+            appendString(out, p.pack->name);
+            out += ",\"pack_units\":";
+            appendNumber(out, p.pack->units);
+        }
+        out += ",\"price_kopecks\":" + QByteArray::number(p.priceKopecks);
+        out += ",\"source\":";
+        appendString(out, p.source);
+        out += '}';
+    }
+    out += "],\"reserves\":{";
+    first = true;
+    for (const auto &[key, basisPoints] : order.reserves) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendString(out, key);
+        out += ':' + QByteArray::number(basisPoints);
+    }
+    out += "},\"shown\":";
+    out += order.shown ? "true" : "false";
+    out += ",\"vat_basis_points\":" + QByteArray::number(order.vatBasisPoints) + '}';
+}
+
+// The order figures of a version 2 file; AppError says what is wrong with them.
+JobOrder readOrder(const QJsonValue &value)
+{
+    const auto refuse = [](const QString &why) -> JobOrder {
+        throw AppError(u"файл поврежден: заказ и цены — "_s + why);
+    };
+    if (value.isUndefined())
+        return {};
+    if (!value.isObject())
+        return refuse(u"это не запись"_s);
+    const QJsonObject o = value.toObject();
+    const auto whole = [](const QJsonValue &v, double low, double high) -> std::optional<qint64> {
+        const double d = v.toDouble(std::nan(""));
+        if (!v.isDouble() || std::floor(d) != d || d < low || d > high)
+            return std::nullopt;
+        return static_cast<qint64>(d);
+    };
+    JobOrder order;
+    order.shown = o.value(u"shown"_s).toBool(false);
+    const std::optional<qint64> vat = whole(o.value(u"vat_basis_points"_s), 0, kMaxVatBasisPoints);
+    if (!vat)
+        return refuse(u"неверная ставка НДС"_s);
+    order.vatBasisPoints = static_cast<int>(*vat);
+    const QJsonObject reserves = o.value(u"reserves"_s).toObject();
+    for (auto it = reserves.begin(); it != reserves.end(); ++it) {
+        if (!findMaterial(it.key()))
+            return refuse(u"неизвестный материал «%1»"_s.arg(it.key().left(100)));
+        const std::optional<qint64> points = whole(it.value(), 0, kMaxReserveBasisPoints);
+        if (!points)
+            return refuse(u"неверный запас материала «%1»"_s.arg(it.key()));
+        order.reserves[it.key()] = static_cast<int>(*points);
+    }
+    for (const QJsonValue &v : o.value(u"prices"_s).toArray()) {
+        const QJsonObject p = v.toObject();
+        PriceEntry entry;
+        entry.material = p.value(u"material"_s).toString();
+        if (!findMaterial(entry.material))
+            return refuse(u"неизвестный материал «%1»"_s.arg(entry.material.left(100)));
+        const std::optional<qint64> price = whole(p.value(u"price_kopecks"_s), 0, kMaxKopecks);
+        if (!price)
+            return refuse(u"неверная цена материала «%1»"_s.arg(entry.material));
+        entry.priceKopecks = *price;
+        if (p.contains(u"pack_units"_s)) {
+            const double units = p.value(u"pack_units"_s).toDouble(0);
+            if (!(units > 0) || units > kMaxPackUnits)
+                return refuse(u"неверная упаковка материала «%1»"_s.arg(entry.material));
+            entry.pack = Pack { p.value(u"pack_name"_s).toString().left(100), units };
+        }
+        const QString date = p.value(u"date"_s).toString();
+        entry.date = QDate::fromString(date, Qt::ISODate);
+        if (!date.isEmpty() && !entry.date.isValid())
+            return refuse(u"неверная дата цены материала «%1»"_s.arg(entry.material));
+        entry.source = p.value(u"source"_s).toString().left(kMaxSourceLength);
+        order.prices[entry.material] = entry;
+    }
+    return order;
 }
 
 // What is wrong with a part of a position.
@@ -218,9 +313,10 @@ QByteArray jobFileBytes(
     // position a line.
     QByteArray out;
     out.reserve(700 * qsizetype(statement.size()) + 256);
+    const JobOrder &order = statement.order();
     out += "{\"format\": ";
     appendString(out, QString::fromLatin1(kJobFormatName));
-    out += ", \"schema_version\": " + QByteArray::number(kJobSchemaVersion) + ",\n";
+    out += ", \"schema_version\": " + QByteArray::number(order.isDefault() ? 1 : 2) + ",\n";
     out += " \"program\": ";
     appendString(out, u"Кладомер 2 " KLADOMER_VERSION ""_s);
     out += ",\n \"saved_at\": ";
@@ -229,6 +325,11 @@ QByteArray jobFileBytes(
     if (recoveryOf) {
         out += " \"recovery_of\": ";
         appendString(out, *recoveryOf);
+        out += ",\n";
+    }
+    if (!order.isDefault()) {
+        out += " \"order\": ";
+        appendOrder(out, order);
         out += ",\n";
     }
     out += " \"positions\": [";
@@ -273,6 +374,7 @@ OpenedJob readJobFile(const QByteArray &bytes)
     job.schemaVersion = static_cast<int>(v);
     job.recoveryOf = root.value(u"recovery_of"_s).toString();
     job.savedAt = QDateTime::fromString(root.value(u"saved_at"_s).toString(), Qt::ISODate);
+    job.order = readOrder(root.value(u"order"_s));
     job.positions.reserve(static_cast<std::size_t>(list.size()));
     job.recomputed.resize(static_cast<std::size_t>(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i)

@@ -13,7 +13,8 @@
 #include <optional>
 #include <vector>
 
-inline constexpr int kJobSchemaVersion = 1;
+// Version 2 adds the job's order figures; a job without them is still written as version 1.
+inline constexpr int kJobSchemaVersion = 2;
 inline constexpr const char *kJobFormatName = "kladomer-job";
 inline constexpr const char16_t *kJobExtension = u".kladomer";
 // The largest job file read: far beyond a million positions' worth of inputs.
@@ -24,6 +25,7 @@ inline constexpr qint64 kMaxJobFileBytes = 256 * 1024 * 1024;
 struct OpenedJob {
     std::vector<StatementPosition> positions;
     std::vector<std::optional<Calculation>> recomputed; // one per position; empty: the same
+    JobOrder order; // reserves, prices and VAT rate (the defaults in a version 1 file)
     int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
     QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
     QDateTime savedAt; // as written in the file; invalid when it holds none

@@ -24,7 +24,8 @@ qint64 roundKopecks(long double kopecks)
     return static_cast<qint64>(std::floor(kopecks + 0.5L));
 }
 
-// The form of the pack's name for the count.
+} // namespace
+
 QString packName(const Pack &pack, qint64 count)
 {
     const QStringList forms = pack.name.split(u'|');
@@ -39,7 +40,6 @@ QString packName(const Pack &pack, qint64 count)
         return forms[1];
     return forms[2];
 }
-} // namespace
 
 OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms)
 {
@@ -47,6 +47,13 @@ OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms)
     line.need = need;
     long double quantity
         = static_cast<long double>(need) * (10000 + terms.reserveBasisPoints) / 10000.0L;
+    // Beyond this a count of pieces or packs is no number to order (an overflowing need).
+    constexpr long double kMostCounted = 1e15L;
+    if (!std::isfinite(quantity) || std::fabs(quantity) > kMostCounted) {
+        line.toOrder = static_cast<double>(quantity);
+        line.overflow = true;
+        return line;
+    }
     if (terms.pack && terms.pack->units > 0) {
         const long double packs = wholeAbove(quantity / terms.pack->units);
         line.packs = static_cast<qint64>(packs);
@@ -55,8 +62,13 @@ OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms)
         quantity = wholeAbove(quantity);
     }
     line.toOrder = static_cast<double>(quantity);
-    if (terms.priceKopecks)
-        line.costKopecks = roundKopecks(quantity * static_cast<long double>(*terms.priceKopecks));
+    if (terms.priceKopecks) {
+        const long double cost = quantity * static_cast<long double>(*terms.priceKopecks);
+        if (std::fabs(cost) > static_cast<long double>(kMaxLineKopecks))
+            line.overflow = true;
+        else
+            line.costKopecks = roundKopecks(cost);
+    }
     return line;
 }
 
@@ -66,12 +78,15 @@ OrderCost orderCost(const std::vector<OrderLine> &lines, int vatBasisPoints)
     for (const OrderLine &line : lines) {
         if (line.costKopecks)
             cost.sumKopecks += *line.costKopecks;
+        else if (line.overflow)
+            cost.overflow = true;
         else
             ++cost.linesWithoutPrice;
     }
-    // sum × rate / 10000, half up, in whole numbers: no binary rounding on the way.
-    const qint64 scaled = cost.sumKopecks * vatBasisPoints;
-    cost.vatKopecks = (scaled + 5000) / 10000;
+    // sum × rate / 10000, half up, in whole numbers: no binary rounding on the way, and the sum
+    // split so that the product cannot overflow.
+    const qint64 high = cost.sumKopecks / 10000, low = cost.sumKopecks % 10000;
+    cost.vatKopecks = high * vatBasisPoints + (low * vatBasisPoints + 5000) / 10000;
     cost.totalKopecks = cost.sumKopecks + cost.vatKopecks;
     return cost;
 }
@@ -85,10 +100,11 @@ QString formatKopecks(qint64 kopecks)
     return sign + russian.toString(whole) + u',' + QString::number(part).rightJustified(2, u'0');
 }
 
-QString packText(const OrderLine &line, const Pack &pack, const QString &unit)
+QString packText(const OrderLine &line, const Pack &pack, const QString &unit, QChar separator)
 {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    const QString units = russian.toString(line.toOrder, 'f', QLocale::FloatingPointShortest);
+    QString units = russian.toString(line.toOrder, 'f', QLocale::FloatingPointShortest);
+    units.replace(u',', separator);
     if (!line.packs)
         return units + u' ' + unit;
     return russian.toString(*line.packs) + u' ' + packName(pack, *line.packs) + u" = "_s + units

@@ -21,6 +21,8 @@
 struct Pack {
     QString name;
     double units = 0;
+
+    friend bool operator==(const Pack &, const Pack &) = default;
 };
 
 // The user's figures for one material.
@@ -34,8 +36,12 @@ struct OrderLine {
     double need = 0;
     double toOrder = 0; // in units
     std::optional<qint64> packs; // whole packs, where a pack is set
-    std::optional<qint64> costKopecks; // none without a price
+    std::optional<qint64> costKopecks; // none without a price, or when it is too large
+    bool overflow = false; // a quantity or cost beyond what is counted: no cost, no sum
 };
+
+// The largest cost of one line: ten trillion roubles.
+inline constexpr qint64 kMaxLineKopecks = 1'000'000'000'000'000;
 
 OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms);
 
@@ -44,6 +50,7 @@ struct OrderCost {
     qint64 vatKopecks = 0;
     qint64 totalKopecks = 0;
     int linesWithoutPrice = 0;
+    bool overflow = false; // a line too large to count: the sum is not known
 };
 
 // VAT in hundredths of a percent: 2200 is the general rate of 22 % in force since 1 January 2026.
@@ -53,5 +60,9 @@ OrderCost orderCost(const std::vector<OrderLine> &lines, int vatBasisPoints);
 
 // "11 137,50": roubles with thin groups and two kopeck digits.
 QString formatKopecks(qint64 kopecks);
-// «24 поддона = 11 520 шт.» for a line with packs; the quantity alone otherwise.
-QString packText(const OrderLine &line, const Pack &pack, const QString &unit);
+// «24 поддона = 11 520 шт.» for a line with packs; the quantity alone otherwise («4 368 шт.»),
+// decimals after `separator`.
+QString packText(
+    const OrderLine &line, const Pack &pack, const QString &unit, QChar separator = u',');
+// The form of the pack's name for the count: «поддон», «поддона», «поддонов».
+QString packName(const Pack &pack, qint64 count);

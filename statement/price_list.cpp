@@ -4,7 +4,18 @@
 #include "calc/materials.h"
 #include "statement/statement_sheet.h"
 
+#include "base/app_error.h"
+#include "base/atomic_file.h"
+#include "base/in_out_error.h"
+#include "base/system_error_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -125,16 +136,20 @@ QByteArray priceListCsv(const PriceList &list)
 
 PriceImport priceListFromCsv(const QByteArray &bytes)
 {
-    PriceImport result;
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF"))
         body.remove(0, 3);
-    const QList<QStringList> rows = csvRows(QString::fromUtf8(body));
+    return priceListFromRows(csvRows(QString::fromUtf8(body)));
+}
+
+PriceImport priceListFromRows(const QList<QStringList> &rows)
+{
+    PriceImport result;
     for (qsizetype i = 1; i < rows.size(); ++i) { // the first row names the columns
         const QStringList &row = rows[i];
         const auto refuse
             = [&](const QString &why) { result.refused << u"строка %1: %2"_s.arg(i + 1).arg(why); };
-        if (row.size() == 1 && row[0].trimmed().isEmpty())
+        if (row.join(QString()).trimmed().isEmpty())
             continue; // an empty line
         if (row.size() < 4) {
             refuse(u"не хватает полей"_s);
@@ -156,12 +171,16 @@ PriceImport priceListFromCsv(const QByteArray &bytes)
             refuse(u"цена «%1» не число рублей с копейками"_s.arg(row[3].trimmed()));
             continue;
         }
+        if (*price > kMaxKopecks) {
+            refuse(u"цена «%1» слишком велика"_s.arg(row[3].trimmed()));
+            continue;
+        }
         PriceEntry entry { key, *price, std::nullopt, QDate(),
-            unprotected(row.value(7).trimmed()) };
+            unprotected(row.value(7).trimmed()).left(kMaxSourceLength) };
         if (const QString units = row.value(4).trimmed(); !units.isEmpty()) {
             bool ok = false;
             const double size = QString(units).replace(u',', u'.').toDouble(&ok);
-            if (!ok || !(size > 0) || size > 1e9) {
+            if (!ok || !(size > 0) || size > kMaxPackUnits) {
                 refuse(u"в упаковке «%1» — не число больше нуля"_s.arg(units));
                 continue;
             }
@@ -177,4 +196,37 @@ PriceImport priceListFromCsv(const QByteArray &bytes)
         result.list.set(entry);
     }
     return result;
+}
+
+QString priceListPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + u"/kladomer/prices.csv"_s;
+}
+
+PriceImport loadPriceList(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(u"Не удалось прочитать прайс-лист «%1»: %2"_s.arg(
+            QDir::toNativeSeparators(path), file.errorString()));
+    if (file.size() > kMaxPriceListBytes)
+        throw AppError(u"Прайс-лист «%1» больше %2 МБ: это не прайс-лист"_s.arg(
+            QDir::toNativeSeparators(path))
+                .arg(kMaxPriceListBytes >> 20));
+    return priceListFromCsv(file.readAll());
+}
+
+void savePriceList(const QString &path, const PriceList &list)
+{
+    try {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            throw EInOutError(EACCES);
+        writeFileAtomically(path, priceListCsv(list));
+    } catch (const EInOutError &e) {
+        throw AppError(u"Не удалось сохранить прайс-лист в файл «%1»: %2"_s.arg(
+            QDir::toNativeSeparators(path), systemErrorText(e.errorCode())));
+    }
 }

@@ -13,12 +13,19 @@
 #include <map>
 #include <optional>
 
+// The highest unit price taken, the most units in a pack and the longest source text.
+inline constexpr qint64 kMaxKopecks = 999'999'999'999'999;
+inline constexpr double kMaxPackUnits = 1e9;
+inline constexpr qsizetype kMaxSourceLength = 1000;
+
 struct PriceEntry {
     QString material; // key into the material table
     qint64 priceKopecks = 0; // per unit of the material
     std::optional<Pack> pack;
     QDate date; // of the price
     QString source; // where the price comes from, as the user wrote it
+
+    friend bool operator==(const PriceEntry &, const PriceEntry &) = default;
 };
 
 class PriceList {
@@ -49,3 +56,17 @@ struct PriceImport {
     QStringList refused;
 };
 PriceImport priceListFromCsv(const QByteArray &bytes);
+// The same from rows of cell texts (a spreadsheet's), the first row naming the columns; a row's
+// number in a refusal is its place in `rows`, counted from 1.
+PriceImport priceListFromRows(const QList<QStringList> &rows);
+
+// The largest price list file read.
+inline constexpr qint64 kMaxPriceListBytes = 64 * 1024 * 1024;
+// Where the user's price list is kept: prices.csv in the program's folder of the user's data
+// ($XDG_DATA_HOME/kladomer), never in the working folder.
+QString priceListPath();
+// The list in the file (an empty list where there is none yet), with the rows it could not take;
+// throws AppError when the file cannot be read.
+PriceImport loadPriceList(const QString &path);
+// Written atomically, its folder made where needed; throws AppError saying why it failed.
+void savePriceList(const QString &path, const PriceList &list);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/calculation.h"
+#include "statement/job_order.h"
 
 #include <QString>
 
@@ -55,6 +56,10 @@ public:
     // One total per used material, in the table's order.
     std::vector<MaterialQuantity> totals(QChar separator) const;
 
+    // What to order and the prices applied: the job's own figures, kept with its positions.
+    const JobOrder &order() const { return m_order; }
+    void setOrder(JobOrder order) { m_order = std::move(order); }
+
 private:
     // One material of one piece: the sum of its results and the most digits any of them shows.
     struct PieceMaterial {
@@ -72,6 +77,7 @@ private:
 
     std::vector<Entry> m_positions;
     std::vector<int> m_uses; // positions using each material, by material index
+    JobOrder m_order;
 };
 
 // A count is a whole number of pieces from 1 to kMaxCount.

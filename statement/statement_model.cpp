@@ -8,6 +8,7 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -160,16 +161,33 @@ void StatementModel::setJobPath(const QString &path)
     emit jobPathChanged();
 }
 
-void StatementModel::replaceAll(std::vector<StatementPosition> positions, const QString &path)
+void StatementModel::replaceAll(
+    std::vector<StatementPosition> positions, const QString &path, JobOrder order)
 {
     beginResetModel();
     m_statement.take(0, m_statement.size());
     m_statement.insert(0, std::move(positions));
+    m_statement.setOrder(std::move(order));
     resetColumns();
     endResetModel();
     m_undo.clear();
     setJobPath(path);
+    emit orderChanged();
     emit statementChanged();
+}
+
+void StatementModel::changeOrder(const JobOrder &order, const QString &text)
+{
+    if (order == m_statement.order())
+        return;
+    m_undo.push(new EditCommand<JobOrder>(text, order, m_statement.order(),
+        [this](const JobOrder &value) { setOrder(value); }));
+}
+
+void StatementModel::setOrder(const JobOrder &order)
+{
+    m_statement.setOrder(order);
+    emit orderChanged();
 }
 
 void StatementModel::removePositions(QList<int> rows)
@@ -367,16 +385,23 @@ bool StatementModel::setData(const QModelIndex &index, const QVariant &value, in
 TotalsModel::TotalsModel(StatementModel *statement, QObject *parent)
     : QAbstractTableModel(parent)
     , m_statement(statement)
+    , m_separator(decimalSeparator())
 {
     connect(statement, &StatementModel::statementChanged, this, &TotalsModel::refresh);
+    connect(statement, &StatementModel::orderChanged, this, &TotalsModel::refresh);
     refresh();
 }
 
 void TotalsModel::refresh()
 {
     beginResetModel();
-    m_totals = m_statement->statement().totals(decimalSeparator());
+    const Statement &statement = m_statement->statement();
+    m_shown = statement.order().shown;
+    m_totals = statement.totals(m_separator);
+    m_orders = materialOrders(m_totals, statement.order());
+    m_cost = jobCost(m_orders, statement.order().vatBasisPoints);
     endResetModel();
+    emit refreshed();
 }
 
 int TotalsModel::rowCount(const QModelIndex &parent) const
@@ -386,28 +411,51 @@ int TotalsModel::rowCount(const QModelIndex &parent) const
 
 int TotalsModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : m_shown ? Cost + 1 : Need + 1;
 }
 
 QVariant TotalsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const MaterialQuantity &t = m_totals.at(static_cast<std::size_t>(index.row()));
+    const MaterialOrder &o = m_orders.at(static_cast<std::size_t>(index.row()));
+    const int column = index.column();
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(
-            Qt::Alignment(index.column() == 2 ? Qt::AlignRight | Qt::AlignVCenter
-                                              : Qt::AlignLeft | Qt::AlignVCenter));
-    if (role != Qt::DisplayRole)
+            Qt::Alignment(column >= Need ? Qt::AlignRight | Qt::AlignVCenter
+                                         : Qt::AlignLeft | Qt::AlignVCenter));
+    if (role == Qt::ToolTipRole && (column == Price || column == Cost) && o.price) {
+        QString tip = o.price->date.isValid()
+            ? u"Цена от %1"_s.arg(o.price->date.toString(u"dd.MM.yyyy"_s))
+            : u"Цена без даты"_s;
+        if (!o.price->source.isEmpty())
+            tip += u", источник: "_s + o.price->source;
+        return tip;
+    }
+    if (role == Qt::ToolTipRole && column == Reserve)
+        return u"Запас на бой и потери, %: Enter или двойной щелчок — изменить"_s;
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const Material &m = materials()[t.material];
-    switch (index.column()) {
-    case 0:
+    const ::Material &m = materials()[o.material];
+    switch (column) {
+    case Material:
         return QString::fromUtf16(m.name);
-    case 1:
+    case Unit:
         return QString::fromUtf16(m.unit);
+    case Need:
+        return o.needText;
+    case Reserve:
+        return percentText(o.reserveBasisPoints, m_separator);
+    case ToOrder:
+        return o.line.overflow && !o.line.costKopecks && !std::isfinite(o.line.toOrder)
+            ? u"переполнение"_s
+            : orderText(o, m_separator);
+    case Price:
+        return o.price ? formatKopecks(o.price->priceKopecks) : u"нет цены"_s;
     default:
-        return t.text;
+        return o.line.costKopecks ? formatKopecks(*o.line.costKopecks)
+            : o.line.overflow     ? u"переполнение"_s
+                                  : u"нет цены"_s;
     }
 }
 
@@ -417,5 +465,47 @@ QVariant TotalsModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Vertical)
         return QString::number(section + 1);
-    return totalsColumnNames().value(section);
+    return (totalsColumnNames() + orderColumnNames()).value(section);
+}
+
+Qt::ItemFlags TotalsModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == Reserve)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TotalsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() != Reserve)
+        return false;
+    const std::optional<int> reserve = percentFromText(value.toString(), kMaxReserveBasisPoints);
+    if (!reserve) {
+        emit editRefused(u"Запас «%1» не принят: запас — число процентов от 0 до 100, не более "
+                         u"двух знаков после запятой (например, 5 или 2,5)."_s.arg(
+            value.toString().left(40)));
+        return false;
+    }
+    const MaterialOrder &o = m_orders.at(static_cast<std::size_t>(index.row()));
+    JobOrder order = m_statement->statement().order();
+    const QString key = QString::fromUtf16(materials()[o.material].key);
+    if (*reserve == 0)
+        order.reserves.erase(key);
+    else
+        order.reserves[key] = *reserve;
+    m_statement->changeOrder(order, u"Изменение запаса"_s);
+    return true;
+}
+
+QString moneyText(const OrderCost &cost, qint64 kopecks)
+{
+    if (cost.overflow)
+        return u"переполнение"_s;
+    return formatKopecks(kopecks) + u" руб."_s;
+}
+
+QString vatTitle(int vatBasisPoints, QChar separator)
+{
+    return u"НДС %1 %"_s.arg(percentText(vatBasisPoints, separator));
 }

@@ -40,7 +40,13 @@ public:
     // job opened or begun, with no undo history.
     const QString &jobPath() const { return m_jobPath; }
     void setJobPath(const QString &path);
-    void replaceAll(std::vector<StatementPosition> positions, const QString &path);
+    void replaceAll(
+        std::vector<StatementPosition> positions, const QString &path, JobOrder order = {});
+
+    // The job's order figures (reserves, prices, VAT rate, the order columns shown) changed at
+    // once, one undo step named `text`; nothing happens when they stay the same.
+    void changeOrder(const JobOrder &order, const QString &text);
+    void setOrder(const JobOrder &order); // the undo command's step
 
     // Changes since the job was last saved (or opened); a statement never saved counts only
     // while it has positions.
@@ -81,6 +87,8 @@ public:
 signals:
     // Any change of positions, names or counts: the totals follow it.
     void statementChanged();
+    // The order figures changed (the positions did not).
+    void orderChanged();
     // Another job's file, or none.
     void jobPathChanged();
     // A typed name or count that was not taken, and why; nothing changed.
@@ -102,22 +110,45 @@ private:
     int m_firstRenumbered = std::numeric_limits<int>::max(); // first row whose № changed
 };
 
-// The totals by material, recomputed whenever the statement changes: material, unit, quantity.
+// The totals by material, recomputed whenever the statement or its order figures change:
+// material, unit, quantity; with the order columns on, also the reserve (edited in place), the
+// quantity to order, the unit price and the cost, and the cost of the job.
 class TotalsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    enum Column { Material, Unit, Need, Reserve, ToOrder, Price, Cost };
+
     explicit TotalsModel(StatementModel *statement, QObject *parent = nullptr);
 
     const std::vector<MaterialQuantity> &totals() const { return m_totals; }
+    const std::vector<MaterialOrder> &orders() const { return m_orders; }
+    const OrderCost &cost() const { return m_cost; }
+    bool orderShown() const { return m_shown; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // The totals and the cost were computed again.
+    void refreshed();
+    // A typed reserve that was not taken, and why; nothing changed.
+    void editRefused(const QString &message);
 
 private:
     void refresh();
 
     StatementModel *m_statement;
+    QChar m_separator;
+    bool m_shown = false;
     std::vector<MaterialQuantity> m_totals;
+    std::vector<MaterialOrder> m_orders;
+    OrderCost m_cost;
 };
+
+// «Сумма», «НДС 22 %» and «Всего с НДС» of the job's cost, or «нет цен» when no line has a price.
+QString moneyText(const OrderCost &cost, qint64 kopecks);
+QString vatTitle(int vatBasisPoints, QChar separator);

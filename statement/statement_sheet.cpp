@@ -26,6 +26,13 @@ const QStringList &totalsColumnNames()
     return names;
 }
 
+const QStringList &orderColumnNames()
+{
+    static const QStringList names { u"Запас, %"_s, u"К заказу"_s, u"Цена, руб."_s,
+        u"Стоимость, руб."_s };
+    return names;
+}
+
 namespace {
 SheetCell textCell(const QString &text)
 {

@@ -34,6 +34,9 @@ struct StatementSheet {
 // columns (material, unit, total).
 const QStringList &positionColumnNames();
 const QStringList &totalsColumnNames();
+// The totals' columns that follow the total when the job shows what to order: reserve, the
+// quantity to order, unit price and cost.
+const QStringList &orderColumnNames();
 
 // `date` is the short date text of the day; `separator` writes the decimal texts.
 StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator);
