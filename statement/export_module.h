@@ -1,4 +1,4 @@
-// The statement's Excel writer and print preview live in a module of their own
+// The Excel writer and reader and the print preview live in a module of their own
 // (kladomer_export.so), loaded the first time one of them is used: libxlsxwriter (with its zip
 // and crypto libraries) and Qt Print Support then cost the start-up nothing.
 #pragma once
@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+class PriceList;
 class QWidget;
 class Statement;
+struct PriceImport;
 
 // What the module offers. Errors come back as texts: no exception crosses the module's edge.
 struct StatementExports {
@@ -15,6 +17,10 @@ struct StatementExports {
     QByteArray (*xlsx)(const Statement &statement, const QString &date, QString *error);
     // The print preview dialog over the statement, modal to `parent`.
     void (*preview)(QWidget *parent, const Statement &statement, const QString &date);
+    // The price list as a workbook, or an empty array with `error` set.
+    QByteArray (*priceListXlsx)(const PriceList &list, QString *error);
+    // The price list read from a workbook; false with `error` set when it is none.
+    bool (*priceListFromXlsx)(const QByteArray &bytes, PriceImport *result, QString *error);
 };
 
 // The module's entry point, looked up by name.

@@ -1,7 +1,8 @@
-// The export module's side: the Excel writer and the print preview behind one table.
+// The export module's side: the Excel writer and reader and the print preview behind one table.
 #include "statement/export_module.h"
 
 #include "base/app_error.h"
+#include "statement/price_list.h"
 #include "statement/statement_print.h"
 #include "statement/statement_xlsx.h"
 
@@ -11,16 +12,38 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray xlsx(const Statement &statement, const QString &date, QString *error)
+// The routine's value, or `fallback` with the error's text: no exception leaves the module.
+template <typename Routine, typename Value>
+Value caught(Routine routine, Value fallback, QString *error)
 {
     try {
-        return statementXlsx(statement, date);
+        return routine();
     } catch (const AppError &e) {
         *error = e.message();
     } catch (const std::exception &e) {
         *error = QString::fromUtf8(e.what());
     }
-    return {};
+    return fallback;
+}
+
+QByteArray xlsx(const Statement &statement, const QString &date, QString *error)
+{
+    return caught([&] { return statementXlsx(statement, date); }, QByteArray(), error);
+}
+
+QByteArray priceListWorkbook(const PriceList &list, QString *error)
+{
+    return caught([&] { return priceListXlsx(list); }, QByteArray(), error);
+}
+
+bool priceListFromWorkbook(const QByteArray &bytes, PriceImport *result, QString *error)
+{
+    return caught(
+        [&] {
+            *result = priceListFromXlsx(bytes);
+            return true;
+        },
+        false, error);
 }
 
 void preview(QWidget *parent, const Statement &statement, const QString &date)
@@ -36,7 +59,7 @@ void preview(QWidget *parent, const Statement &statement, const QString &date)
     dialog.exec();
 }
 
-const StatementExports kExports { xlsx, preview };
+const StatementExports kExports { xlsx, preview, priceListWorkbook, priceListFromWorkbook };
 } // namespace
 
 extern "C" Q_DECL_EXPORT const StatementExports *kladomerStatementExports()

@@ -4,6 +4,7 @@
 #include "calc/materials.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +34,13 @@ const QStringList &orderColumnNames()
     return names;
 }
 
+const QStringList &sheetOrderColumnNames()
+{
+    static const QStringList names { u"Запас, %"_s, u"К заказу"_s, u"Упаковки"_s,
+        u"Цена, руб."_s, u"Стоимость, руб."_s };
+    return names;
+}
+
 namespace {
 SheetCell textCell(const QString &text)
 {
@@ -44,6 +52,50 @@ SheetCell quantityCell(const MaterialQuantity &q)
     if (q.text.isEmpty())
         return {};
     return { q.text, q.value };
+}
+
+SheetCell moneyCell(qint64 kopecks)
+{
+    return { formatKopecks(kopecks), static_cast<double>(kopecks) / 100, kopecks };
+}
+
+// The order columns of a totals row.
+void appendOrderCells(SheetRow &row, const MaterialOrder &o, QChar separator)
+{
+    row.push_back({ percentText(o.reserveBasisPoints, separator), o.reserveBasisPoints / 100.0 });
+    if (std::isfinite(o.line.toOrder))
+        row.push_back({ orderQuantityText(o.line.toOrder, separator), o.line.toOrder });
+    else
+        row.push_back(textCell(u"переполнение"_s));
+    row.push_back(textCell(packsText(o)));
+    row.push_back(o.price ? moneyCell(o.price->priceKopecks) : textCell(u"нет цены"_s));
+    row.push_back(o.line.costKopecks ? moneyCell(*o.line.costKopecks)
+            : o.line.overflow        ? textCell(u"переполнение"_s)
+                                     : textCell(u"нет цены"_s));
+}
+
+// The cost of the job under the totals: a title and a sum in the cost column.
+void appendCosts(StatementSheet &sheet, const std::vector<MaterialOrder> &orders,
+    int vatBasisPoints, QChar separator)
+{
+    const OrderCost cost = jobCost(orders, vatBasisPoints);
+    const bool anyPrice = std::any_of(orders.begin(), orders.end(),
+        [](const MaterialOrder &o) { return o.line.costKopecks.has_value(); });
+    const auto costRow = [&](const QString &title, qint64 kopecks) {
+        SheetRow row(static_cast<std::size_t>(sheet.totalsHeader.size()));
+        row.front() = textCell(title);
+        row.back() = cost.overflow ? textCell(u"переполнение"_s)
+            : anyPrice             ? moneyCell(kopecks)
+                                   : textCell(u"нет цены"_s);
+        sheet.costs.push_back(std::move(row));
+    };
+    costRow(u"Сумма"_s, cost.sumKopecks);
+    costRow(u"НДС %1 %"_s.arg(percentText(vatBasisPoints, separator)), cost.vatKopecks);
+    costRow(u"Всего с НДС"_s, cost.totalKopecks);
+    if (cost.linesWithoutPrice > 0)
+        sheet.costNotes << u"Материалов без цены: %1 — в сумму не вошли."_s.arg(
+            cost.linesWithoutPrice);
+    sheet.costNotes << costDisclaimer();
 }
 } // namespace
 
@@ -75,10 +127,21 @@ StatementSheet statementSheet(const Statement &statement, const QString &date, Q
 
     sheet.totalsTitle = u"Итого по материалам"_s;
     sheet.totalsHeader = totalsColumnNames();
-    for (const MaterialQuantity &t : statement.totals(separator)) {
-        sheet.totals.push_back({ textCell(QString::fromUtf16(all[t.material].name)),
-            textCell(QString::fromUtf16(all[t.material].unit)), quantityCell(t) });
+    const JobOrder &order = statement.order();
+    if (order.shown)
+        sheet.totalsHeader << sheetOrderColumnNames();
+    const std::vector<MaterialQuantity> totals = statement.totals(separator);
+    const std::vector<MaterialOrder> orders = materialOrders(totals, order);
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        const MaterialQuantity &t = totals[i];
+        SheetRow row { textCell(QString::fromUtf16(all[t.material].name)),
+            textCell(QString::fromUtf16(all[t.material].unit)), quantityCell(t) };
+        if (order.shown)
+            appendOrderCells(row, orders[i], separator);
+        sheet.totals.push_back(std::move(row));
     }
+    if (order.shown)
+        appendCosts(sheet, orders, order.vatBasisPoints, separator);
     return sheet;
 }
 
@@ -119,7 +182,9 @@ QByteArray statementCsv(const Statement &statement, const QString &date)
     const auto joinRow = [](const SheetRow &row) {
         QStringList fields;
         for (const SheetCell &c : row)
-            fields << (c.number ? csvField(c.text) : csvTextField(c.text));
+            fields << (c.kopecks ? plainKopecks(*c.kopecks, u',')
+                    : c.number   ? csvField(c.text)
+                                 : csvTextField(c.text));
         return fields.join(u';');
     };
     const auto joinHeader = [](const QStringList &header) {
@@ -135,5 +200,11 @@ QByteArray statementCsv(const Statement &statement, const QString &date)
     lines << QString() << csvTextField(sheet.totalsTitle) << joinHeader(sheet.totalsHeader);
     for (const SheetRow &row : sheet.totals)
         lines << joinRow(row);
+    if (!sheet.costs.empty())
+        lines << QString();
+    for (const SheetRow &row : sheet.costs)
+        lines << joinRow(row);
+    for (const QString &note : sheet.costNotes)
+        lines << csvTextField(note);
     return "\xEF\xBB\xBF" + (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
 }

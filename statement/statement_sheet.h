@@ -14,6 +14,7 @@
 struct SheetCell {
     QString text;
     std::optional<double> number; // set for quantities (and the count)
+    std::optional<qint64> kopecks {}; // set for money; its number is the roubles
 };
 using SheetRow = std::vector<SheetCell>;
 
@@ -25,6 +26,10 @@ struct StatementSheet {
     QString totalsTitle;
     QStringList totalsHeader;
     std::vector<SheetRow> totals;
+    // With the order columns on: the cost of the job as rows of the totals' width (the title
+    // first, the sum last: «Сумма», «НДС 22 %», «Всего с НДС»), and the notes under them.
+    std::vector<SheetRow> costs;
+    QStringList costNotes;
     // Index of the first material column in positionHeader.
     int firstMaterialColumn = 0;
 };
@@ -34,9 +39,12 @@ struct StatementSheet {
 // columns (material, unit, total).
 const QStringList &positionColumnNames();
 const QStringList &totalsColumnNames();
-// The totals' columns that follow the total when the job shows what to order: reserve, the
-// quantity to order, unit price and cost.
+// The totals' columns that follow the total in the window when the job shows what to order:
+// reserve, the quantity to order («24 поддона = 11 520 шт.»), unit price and cost.
 const QStringList &orderColumnNames();
+// The same in the files, where the quantity to order is a number and its packs a text of their
+// own: reserve, to order, packs, unit price and cost.
+const QStringList &sheetOrderColumnNames();
 
 // `date` is the short date text of the day; `separator` writes the decimal texts.
 StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator);

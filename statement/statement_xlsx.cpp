@@ -6,7 +6,11 @@
 
 #include "base/app_error.h"
 #include "base/system_error_text.h"
+#include "calc/materials.h"
+#include "statement/job_order.h"
+#include "statement/price_list.h"
 #include "statement/statement_sheet.h"
+#include "statement/xlsx_reader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,9 +18,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +46,7 @@ namespace {
     throw AppError(u"Не удалось создать книгу Excel: "_s + reason);
 }
 
-void check(lxw_error error)
+void checkWorkbook(lxw_error error)
 {
     const int systemError = errno;
     if (error != LXW_NO_ERROR)
@@ -76,33 +80,9 @@ double columnWidth(int longest)
 }
 } // namespace
 
-QByteArray statementXlsx(const Statement &statement, const QString &date)
+namespace {
+void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
 {
-    const StatementSheet sheet = statementSheet(statement, date, u',');
-    // Its folder is named after this process, so an export killed midway is cleared away later.
-    removeStaleTemporaryFolders(u"Kladomer-export"_s);
-    QTemporaryDir dir(temporaryFolderTemplate(u"Kladomer-export"_s));
-    if (!dir.isValid())
-        throw AppError(u"Не удалось создать временную папку для книги Excel"_s);
-    const QByteArray path = QFile::encodeName(dir.filePath(u"statement.xlsx"_s));
-    const QByteArray tmp = QFile::encodeName(dir.path());
-
-    lxw_workbook_options options {};
-    options.constant_memory = LXW_FALSE;
-    options.tmpdir = const_cast<char *>(tmp.constData());
-    lxw_workbook *book = workbook_new_opt(path.constData(), &options);
-    if (!book)
-        throw AppError(u"Не удалось создать книгу Excel"_s);
-    // The workbook is freed by its close, also when a step before it fails.
-    struct Closer {
-        lxw_workbook *book;
-        ~Closer()
-        {
-            if (book)
-                workbook_close(book);
-        }
-    } closer { book };
-
     const QByteArray title = sheet.title.toUtf8();
     const QByteArray author = programName().toUtf8();
     lxw_doc_properties properties {};
@@ -144,11 +124,17 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
 
     const auto text
         = [&](lxw_worksheet *sheet, int row, int column, const QString &value, lxw_format *format) {
-              check(worksheet_write_string(sheet, row, column, value.toUtf8().constData(), format));
+              checkWorkbook(worksheet_write_string(sheet, row, column, value.toUtf8().constData(), format));
           };
+    // Money shows roubles and kopecks with blanks between thousands, as the window does.
+    lxw_format *money = workbook_add_format(book);
+    format_set_num_format(money, "#,##0.00");
+    format_set_align(money, LXW_ALIGN_VERTICAL_TOP);
     const auto cell = [&](lxw_worksheet *sheet, int row, int column, const SheetCell &c) {
-        if (c.number && std::isfinite(*c.number))
-            check(worksheet_write_number(sheet, row, column, *c.number, numberFormat(c.text)));
+        if (c.kopecks)
+            checkWorkbook(worksheet_write_number(sheet, row, column, *c.number, money));
+        else if (c.number && std::isfinite(*c.number))
+            checkWorkbook(worksheet_write_number(sheet, row, column, *c.number, numberFormat(c.text)));
         else if (!c.text.isEmpty())
             text(sheet, row, column, c.text, wrap);
     };
@@ -183,7 +169,7 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
     };
     for (int c = 0; c < sheet.positionHeader.size(); ++c)
         text(ws, kHeaderRow, c, sheet.positionHeader[c], bold);
-    check(worksheet_set_row(ws, kHeaderRow, rowHeight(sheet.positionHeader), nullptr));
+    checkWorkbook(worksheet_set_row(ws, kHeaderRow, rowHeight(sheet.positionHeader), nullptr));
     int row = kHeaderRow + 1;
     for (const SheetRow &r : sheet.positions) {
         QStringList texts;
@@ -191,7 +177,7 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
             cell(ws, row, static_cast<int>(c), r[c]);
             texts << (r[c].number ? QString() : r[c].text);
         }
-        check(worksheet_set_row(ws, row, rowHeight(texts), nullptr));
+        checkWorkbook(worksheet_set_row(ws, row, rowHeight(texts), nullptr));
         ++row;
     }
     worksheet_freeze_panes(ws, kHeaderRow + 1, 0);
@@ -201,17 +187,31 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
     worksheet_repeat_columns(ws, 0, 2);
 
     text(totalsSheet, 0, 0, sheet.totalsTitle + u" — "_s + sheet.subtitle, heading);
-    std::array<int, 3> totalsLongest { 20, 8, 12 };
-    for (int c = 0; c < sheet.totalsHeader.size(); ++c)
+    std::vector<int> totalsLongest(static_cast<std::size_t>(sheet.totalsHeader.size()), 8);
+    totalsLongest[0] = 20;
+    for (int c = 0; c < sheet.totalsHeader.size(); ++c) {
         text(totalsSheet, kHeaderRow, c, sheet.totalsHeader[c], bold);
+        totalsLongest[std::size_t(c)] = std::max(totalsLongest[std::size_t(c)],
+            static_cast<int>(sheet.totalsHeader[c].size()));
+    }
     row = kHeaderRow + 1;
-    for (const SheetRow &r : sheet.totals) {
+    const auto totalsRow = [&](const SheetRow &r, bool measured) {
         for (std::size_t c = 0; c < r.size(); ++c) {
             cell(totalsSheet, row, static_cast<int>(c), r[c]);
-            totalsLongest[c] = std::max(totalsLongest[c], static_cast<int>(r[c].text.size()));
+            if (measured)
+                totalsLongest[c] = std::max(totalsLongest[c], static_cast<int>(r[c].text.size()));
         }
         ++row;
-    }
+    };
+    for (const SheetRow &r : sheet.totals)
+        totalsRow(r, true);
+    // The cost of the job under the cost column; its titles may run across the empty cells.
+    if (!sheet.costs.empty())
+        ++row;
+    for (const SheetRow &r : sheet.costs)
+        totalsRow(r, false);
+    for (const QString &note : sheet.costNotes)
+        text(totalsSheet, row++, 0, note, nullptr);
     for (std::size_t c = 0; c < totalsLongest.size(); ++c)
         worksheet_set_column(totalsSheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
             columnWidth(totalsLongest[c]), nullptr);
@@ -221,11 +221,125 @@ QByteArray statementXlsx(const Statement &statement, const QString &date)
     worksheet_fit_to_pages(totalsSheet, 1, 0); // one page wide, as many long as it takes
     worksheet_repeat_rows(totalsSheet, kHeaderRow, kHeaderRow);
 
+}
+} // namespace
+
+QByteArray workbookBytes(const std::function<void(lxw_workbook *)> &fill)
+{
+    // Its folder is named after this process, so an export killed midway is cleared away later.
+    removeStaleTemporaryFolders(u"Kladomer-export"_s);
+    QTemporaryDir dir(temporaryFolderTemplate(u"Kladomer-export"_s));
+    if (!dir.isValid())
+        throw AppError(u"Не удалось создать временную папку для книги Excel"_s);
+    const QByteArray path = QFile::encodeName(dir.filePath(u"book.xlsx"_s));
+    const QByteArray tmp = QFile::encodeName(dir.path());
+
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_FALSE;
+    options.tmpdir = const_cast<char *>(tmp.constData());
+    lxw_workbook *book = workbook_new_opt(path.constData(), &options);
+    if (!book)
+        throw AppError(u"Не удалось создать книгу Excel"_s);
+    // The workbook is freed by its close, also when a step before it fails.
+    struct Closer {
+        lxw_workbook *book;
+        ~Closer()
+        {
+            if (book)
+                workbook_close(book);
+        }
+    } closer { book };
+    fill(book);
     closer.book = nullptr;
     errno = 0;
-    check(workbook_close(book));
+    checkWorkbook(workbook_close(book));
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(u"Не удалось прочитать созданную книгу Excel"_s);
     return file.readAll();
+}
+
+QByteArray statementXlsx(const Statement &statement, const QString &date)
+{
+    const StatementSheet sheet = statementSheet(statement, date, u',');
+    return workbookBytes([&](lxw_workbook *book) { fillStatement(book, sheet); });
+}
+
+QByteArray priceListXlsx(const PriceList &list)
+{
+    return workbookBytes([&](lxw_workbook *book) {
+        lxw_worksheet *ws = workbook_add_worksheet(book, "Прайс-лист");
+        lxw_format *bold = workbook_add_format(book);
+        format_set_bold(bold);
+        format_set_bottom(bold, LXW_BORDER_THIN);
+        lxw_format *money = workbook_add_format(book);
+        format_set_num_format(money, "#,##0.00");
+        lxw_format *date = workbook_add_format(book);
+        format_set_num_format(date, "dd.mm.yyyy");
+        const auto text = [&](int row, int column, const QString &value, lxw_format *format) {
+            if (!value.isEmpty())
+                checkWorkbook(
+                    worksheet_write_string(ws, row, column, value.toUtf8().constData(), format));
+        };
+        const QStringList columns = priceListColumns();
+        for (int c = 0; c < columns.size(); ++c)
+            text(0, c, columns[c], bold);
+        int row = 1;
+        for (const auto &[key, e] : list.entries()) {
+            const Material *m = findMaterial(key);
+            text(row, 0, key, nullptr);
+            text(row, 1, m ? QString::fromUtf16(m->name) : QString(), nullptr);
+            text(row, 2, m ? QString::fromUtf16(m->unit) : QString(), nullptr);
+            // Kopecks over a hundred: the double nearest to the sum, which reads back exact.
+            checkWorkbook(worksheet_write_number(
+                ws, row, 3, static_cast<double>(e.priceKopecks) / 100, money));
+            if (e.pack) {
+                checkWorkbook(worksheet_write_number(ws, row, 4, e.pack->units, nullptr));
+                text(row, 5, e.pack->name, nullptr);
+            }
+            if (e.date.isValid()) {
+                lxw_datetime when { e.date.year(), e.date.month(), e.date.day(), 0, 0, 0 };
+                checkWorkbook(worksheet_write_datetime(ws, row, 6, &when, date));
+            }
+            text(row, 7, e.source, nullptr);
+            ++row;
+        }
+        const double widths[] = { 22, 34, 8, 14, 11, 22, 12, 40 };
+        for (lxw_col_t c = 0; c < 8; ++c)
+            worksheet_set_column(ws, c, c, widths[c], nullptr);
+        worksheet_freeze_panes(ws, 1, 0);
+    });
+}
+
+PriceImport priceListFromXlsx(const QByteArray &bytes)
+{
+    QList<QStringList> rows;
+    for (const XlsxRow &cells : readXlsxFirstSheet(bytes)) {
+        QStringList row;
+        for (int c = 0; c < cells.size(); ++c) {
+            const XlsxCell &cell = cells[c];
+            QString value = cell.text;
+            if (cell.number && c == 3) {
+                // A price the spreadsheet keeps as a double («12.300000000000001» for 12,30):
+                // the sum of kopecks it stands for, when it stands for one.
+                bool ok = false;
+                const double roubles = value.toDouble(&ok);
+                const double kopecks = std::round(roubles * 100);
+                if (ok && std::fabs(roubles * 100 - kopecks) < 1e-6 && kopecks >= 0
+                    && kopecks <= static_cast<double>(kMaxKopecks))
+                    value = plainKopecks(static_cast<qint64>(kopecks), u',');
+            } else if (cell.number && c == 6) {
+                // A date is the number of days since 30 December 1899.
+                bool ok = false;
+                const double serial = value.toDouble(&ok);
+                if (ok && serial >= 1 && serial < 2958466 && std::floor(serial) == serial)
+                    value = QDate(1899, 12, 30)
+                                .addDays(static_cast<qint64>(serial))
+                                .toString(u"dd.MM.yyyy"_s);
+            }
+            row << value;
+        }
+        rows << row;
+    }
+    return priceListFromRows(rows);
 }
