@@ -416,6 +416,7 @@ StatementModel *TForm1::statement()
     if (!m_statement) {
         m_statement = new StatementModel(this);
         connect(m_statement, &StatementModel::statementChanged, this, &TForm1::scheduleRecovery);
+        connect(m_statement, &StatementModel::orderChanged, this, &TForm1::scheduleRecovery);
         connect(
             m_statement->undoStack(), &QUndoStack::cleanChanged, this, &TForm1::scheduleRecovery);
     }
@@ -545,7 +546,7 @@ void TForm1::restoreJob(const OrphanedCopy &copy)
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i].newer = std::move(job.recomputed[i]);
     // Restored, not saved: its file is untouched until a save.
-    statementWindow()->showJob(std::move(positions), job.recoveryOf, true);
+    statementWindow()->showJob(std::move(positions), job.recoveryOf, true, std::move(job.order));
     removeOrphanedCopy(copy);
     keepRecoveryCopy();
     m_log.append(u"Ведомость восстановлена: "_s + recoveryJobName(copy));

@@ -213,8 +213,8 @@ PriceImport loadPriceList(const QString &path)
         throw AppError(u"Не удалось прочитать прайс-лист «%1»: %2"_s.arg(
             QDir::toNativeSeparators(path), file.errorString()));
     if (file.size() > kMaxPriceListBytes)
-        throw AppError(u"Прайс-лист «%1» больше %2 МБ: это не прайс-лист"_s.arg(
-            QDir::toNativeSeparators(path))
+        throw AppError(
+            u"Прайс-лист «%1» больше %2 МБ: это не прайс-лист"_s.arg(QDir::toNativeSeparators(path))
                 .arg(kMaxPriceListBytes >> 20));
     return priceListFromCsv(file.readAll());
 }

@@ -180,8 +180,8 @@ void StatementModel::changeOrder(const JobOrder &order, const QString &text)
 {
     if (order == m_statement.order())
         return;
-    m_undo.push(new EditCommand<JobOrder>(text, order, m_statement.order(),
-        [this](const JobOrder &value) { setOrder(value); }));
+    m_undo.push(new EditCommand<JobOrder>(
+        text, order, m_statement.order(), [this](const JobOrder &value) { setOrder(value); }));
 }
 
 void StatementModel::setOrder(const JobOrder &order)
@@ -421,9 +421,8 @@ QVariant TotalsModel::data(const QModelIndex &index, int role) const
     const MaterialOrder &o = m_orders.at(static_cast<std::size_t>(index.row()));
     const int column = index.column();
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(
-            Qt::Alignment(column >= Need ? Qt::AlignRight | Qt::AlignVCenter
-                                         : Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(
+            column >= Need ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
     if (role == Qt::ToolTipRole && (column == Price || column == Cost) && o.price) {
         QString tip = o.price->date.isValid()
             ? u"Цена от %1"_s.arg(o.price->date.toString(u"dd.MM.yyyy"_s))
@@ -482,9 +481,9 @@ bool TotalsModel::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     const std::optional<int> reserve = percentFromText(value.toString(), kMaxReserveBasisPoints);
     if (!reserve) {
-        emit editRefused(u"Запас «%1» не принят: запас — число процентов от 0 до 100, не более "
-                         u"двух знаков после запятой (например, 5 или 2,5)."_s.arg(
-            value.toString().left(40)));
+        emit editRefused(
+            u"Запас «%1» не принят: запас — число процентов от 0 до 100, не более "
+            u"двух знаков после запятой (например, 5 или 2,5)."_s.arg(value.toString().left(40)));
         return false;
     }
     const MaterialOrder &o = m_orders.at(static_cast<std::size_t>(index.row()));

@@ -51,14 +51,26 @@ PaperTable positionsTable(const Statement &statement, const StatementSheet &shee
     return t;
 }
 
+// The totals by material, and with the order columns on the cost of the job under them.
 PaperTable totalsTable(const StatementSheet &sheet)
 {
     PaperTable t;
-    t.widths = { 0.5, 0.15, 0.35 };
-    t.numbers = { false, false, true };
+    if (sheet.totalsHeader.size() > 3) {
+        t.widths = { 0.25, 0.06, 0.1, 0.07, 0.1, 0.14, 0.12, 0.16 };
+        t.numbers = { false, false, true, true, true, false, true, true };
+    } else {
+        t.widths = { 0.5, 0.15, 0.35 };
+        t.numbers = { false, false, true };
+    }
     t.header = sheet.totalsHeader;
-    for (const SheetRow &r : sheet.totals)
-        t.rows.push_back({ r[0].text, r[1].text, r[2].text });
+    for (const auto *rows : { &sheet.totals, &sheet.costs }) {
+        for (const SheetRow &r : *rows) {
+            QStringList texts;
+            for (const SheetCell &c : r)
+                texts << c.text;
+            t.rows.push_back(texts);
+        }
+    }
     return t;
 }
 
@@ -114,6 +126,17 @@ public:
             Qt::AlignLeft | Qt::AlignTop);
         m_y += lineHeight(m_bold) + m_padding;
         table(totals, m_totalHeights);
+        m_painter.setFont(m_body);
+        for (const QString &note : sheet.costNotes) {
+            const int height
+                = QFontMetrics(m_body, m_device)
+                      .boundingRect(QRect(0, 0, m_area.width(), 1 << 24), kTextFlags, note)
+                      .height();
+            if (m_y + height > bottom())
+                newPage();
+            text(QRect(m_area.left(), m_y + m_padding, m_area.width(), height), note, kTextFlags);
+            m_y += height + m_padding;
+        }
         footer();
         return m_pageNumber;
     }

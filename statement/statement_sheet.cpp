@@ -36,8 +36,8 @@ const QStringList &orderColumnNames()
 
 const QStringList &sheetOrderColumnNames()
 {
-    static const QStringList names { u"Запас, %"_s, u"К заказу"_s, u"Упаковки"_s,
-        u"Цена, руб."_s, u"Стоимость, руб."_s };
+    static const QStringList names { u"Запас, %"_s, u"К заказу"_s, u"Упаковки"_s, u"Цена, руб."_s,
+        u"Стоимость, руб."_s };
     return names;
 }
 

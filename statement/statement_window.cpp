@@ -5,10 +5,12 @@
 #include "base/error_report.h"
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
+#include "calc/number_rules.h"
 #include "log/log_file.h"
 #include "statement/export_module.h"
 #include "statement/job_file.h"
 #include "statement/position_dialog.h"
+#include "statement/price_dialogs.h"
 #include "statement/statement_model.h"
 #include "statement/statement_print.h"
 #include "statement/statement_sheet.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,8 +92,9 @@ public:
     }
 };
 
-// Qt's own file dialog, whose texts can be given in Russian: the path chosen, or empty.
-QString askForPath(QWidget *parent, const QString &title, const QString &filter,
+} // namespace
+
+QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
     const QString &proposed, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, title);
@@ -116,6 +120,8 @@ QString askForPath(QWidget *parent, const QString &title, const QString &filter,
         return {};
     return dialog.selectedFiles().constFirst();
 }
+
+namespace {
 
 QSettings recentSettings()
 {
@@ -157,7 +163,6 @@ StatementWindow::StatementWindow(
     totalsView->setObjectName(u"TotalsView"_s);
     totalsView->setModel(m_totals);
     totalsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    totalsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     m_empty = new QLabel(u"Ведомость пуста. Выполните расчет и нажмите «В ведомость»."_s);
@@ -273,6 +278,41 @@ StatementWindow::StatementWindow(
         return box.clickedButton() == take;
     };
 
+    askToUpdatePrices = [](PriceUpdateDialog &dialog) -> std::optional<JobOrder> {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.updated();
+    };
+    askForVat = [this](int current) -> std::optional<int> {
+        for (QString text = percentText(current, decimalSeparator());;) {
+            bool ok = false;
+            text = QInputDialog::getText(this, u"Ставка НДС"_s,
+                u"Ставка НДС, % (общая ставка с 1 января 2026 года — 22 %):"_s, QLineEdit::Normal,
+                text, &ok);
+            if (!ok)
+                return std::nullopt;
+            if (const std::optional<int> rate = percentFromText(text, kMaxVatBasisPoints))
+                return rate;
+            reportError(u"Ставка НДС «%1» не принята: нужно число процентов от 0 до 100, не "
+                        u"более двух знаков после запятой."_s.arg(text.left(40)));
+        }
+    };
+    priceListFile = priceListPath();
+
+    costLabel = new QLabel;
+    costLabel->setObjectName(u"CostLabel"_s);
+    costLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    costNote = new QLabel(costDisclaimer());
+    costNote->setObjectName(u"CostNote"_s);
+    costNote->setWordWrap(true);
+    connect(m_totals, &TotalsModel::refreshed, this, &StatementWindow::updateCost);
+    connect(m_totals, &TotalsModel::editRefused, this, [this](const QString &message) {
+        QTimer::singleShot(0, this, [message] { reportError(message); });
+    });
+    totalsView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+    totalsView->setItemDelegate(new PositionDelegate(totalsView));
+
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addLayout(buttons);
@@ -281,6 +321,9 @@ StatementWindow::StatementWindow(
     layout->addWidget(positionsView, 3);
     layout->addWidget(totalsLabel);
     layout->addWidget(totalsView, 2);
+    layout->addWidget(costLabel);
+    layout->addWidget(costNote);
+    updateCost();
 
     connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateButtons);
     connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateTitle);
@@ -434,7 +477,7 @@ void StatementWindow::exportWithDialog(Format format)
     const QString filter = format == Format::Excel ? u"Книга Excel (*.xlsx)"_s
         : format == Format::Csv                    ? u"CSV (*.csv)"_s
                                                    : u"PDF (*.pdf)"_s;
-    const QString path = askForPath(
+    const QString path = askForFilePath(
         this, u"Сохранить ведомость"_s, filter, proposedPath(format), QFileDialog::AcceptSave);
     if (!path.isEmpty())
         exportTo(format, path);
@@ -450,8 +493,9 @@ QString StatementWindow::askForJobPath(bool saving)
     const QString filter = u"Ведомость Кладомера (*.kladomer)"_s;
     const QString proposed = m_model->jobPath().isEmpty() ? proposedJobPath() : m_model->jobPath();
     return saving
-        ? askForPath(this, u"Сохранить ведомость как"_s, filter, proposed, QFileDialog::AcceptSave)
-        : askForPath(this, u"Открыть ведомость"_s, filter, proposed, QFileDialog::AcceptOpen);
+        ? askForFilePath(
+            this, u"Сохранить ведомость как"_s, filter, proposed, QFileDialog::AcceptSave)
+        : askForFilePath(this, u"Открыть ведомость"_s, filter, proposed, QFileDialog::AcceptOpen);
 }
 
 bool StatementWindow::saveJob()
@@ -542,7 +586,7 @@ void StatementWindow::openJobFile(const QString &path)
     std::vector<StatementPosition> positions = std::move(job.positions);
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i].newer = std::move(job.recomputed[i]);
-    showJob(std::move(positions), asCopy ? QString() : absolute, asCopy);
+    showJob(std::move(positions), asCopy ? QString() : absolute, asCopy, std::move(job.order));
     if (!asCopy)
         rememberJob(absolute);
     if (changed > 0 && askToRecompute(changed))
@@ -550,7 +594,7 @@ void StatementWindow::openJobFile(const QString &path)
 }
 
 void StatementWindow::showJob(
-    std::vector<StatementPosition> positions, const QString &path, bool unsaved)
+    std::vector<StatementPosition> positions, const QString &path, bool unsaved, JobOrder order)
 {
     QString job = path;
     if (!job.isEmpty() && !m_lock.take(job) && JobLock::otherOwner(job)) {
@@ -559,7 +603,7 @@ void StatementWindow::showJob(
     }
     if (job.isEmpty())
         m_lock.release();
-    m_model->replaceAll(std::move(positions), job);
+    m_model->replaceAll(std::move(positions), job, std::move(order));
     if (unsaved)
         m_model->undoStack()->resetClean();
     else
@@ -675,6 +719,105 @@ void StatementWindow::buildMenus()
     editMenu->addAction(deleteAction);
     editMenu->addSeparator();
     editMenu->addAction(recomputeAction);
+
+    orderAction = new QAction(u"&Заказ и стоимость"_s, this);
+    orderAction->setObjectName(u"OrderAction"_s);
+    orderAction->setCheckable(true);
+    orderAction->setToolTip(u"Показать запас, количество к заказу, цены и стоимость"_s);
+    connect(orderAction, &QAction::triggered, this,
+        guarded([this] { showOrder(orderAction->isChecked()); }));
+    updatePricesAction = new QAction(u"&Обновить цены…"_s, this);
+    updatePricesAction->setObjectName(u"UpdatePricesAction"_s);
+    connect(updatePricesAction, &QAction::triggered, this, guarded([this] { updatePrices(); }));
+    vatAction = new QAction(u"Ставка &НДС…"_s, this);
+    vatAction->setObjectName(u"VatAction"_s);
+    connect(vatAction, &QAction::triggered, this, guarded([this] { changeVat(); }));
+    priceListAction = new QAction(u"&Прайс-лист…"_s, this);
+    priceListAction->setObjectName(u"PriceListAction"_s);
+    connect(priceListAction, &QAction::triggered, this, guarded([this] { openPriceList(); }));
+    pricesMenu = menuBar->addMenu(u"&Цены"_s);
+    pricesMenu->setObjectName(u"PricesMenu"_s);
+    pricesMenu->addAction(orderAction);
+    pricesMenu->addAction(updatePricesAction);
+    pricesMenu->addAction(vatAction);
+    pricesMenu->addSeparator();
+    pricesMenu->addAction(priceListAction);
+}
+
+void StatementWindow::updateCost()
+{
+    const bool shown = m_totals->orderShown();
+    orderAction->setChecked(shown);
+    costLabel->setVisible(shown);
+    costLabel->setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
+    costNote->setVisible(shown);
+    if (!shown)
+        return;
+    const OrderCost &cost = m_totals->cost();
+    const bool anyPrice = std::any_of(m_totals->orders().begin(), m_totals->orders().end(),
+        [](const MaterialOrder &o) { return o.line.costKopecks.has_value(); });
+    const int vat = m_model->statement().order().vatBasisPoints;
+    const auto sum = [&](qint64 kopecks) {
+        return anyPrice || cost.overflow ? moneyText(cost, kopecks) : u"нет цены"_s;
+    };
+    QString text = u"Сумма: %1    %2: %3    Всего с НДС: %4"_s.arg(sum(cost.sumKopecks),
+        vatTitle(vat, decimalSeparator()), sum(cost.vatKopecks), sum(cost.totalKopecks));
+    if (cost.linesWithoutPrice > 0)
+        text += u"\nМатериалов без цены: %1 — в сумму не вошли."_s.arg(cost.linesWithoutPrice);
+    costLabel->setText(text);
+    costLabel->setAccessibleName(text);
+}
+
+void StatementWindow::showOrder(bool shown)
+{
+    JobOrder order = m_model->statement().order();
+    order.shown = shown;
+    m_model->changeOrder(
+        order, shown ? u"Показ заказа и стоимости"_s : u"Скрытие заказа и стоимости"_s);
+    updateCost();
+}
+
+void StatementWindow::updatePrices()
+{
+    const PriceImport loaded = loadPriceList(priceListFile);
+    if (!loaded.refused.isEmpty())
+        reportError(u"В прайс-листе «%1» есть строки, которые не приняты:\n%2"_s.arg(
+            QDir::toNativeSeparators(priceListFile), loaded.refused.mid(0, 10).join(u'\n')));
+    if (loaded.list.entries().empty() && m_model->statement().order().prices.empty()) {
+        reportError(u"В прайс-листе нет цен. Откройте «Цены» → «Прайс-лист…» и введите цены "
+                    u"материалов."_s);
+        return;
+    }
+    PriceUpdateDialog dialog(m_totals->orders(), m_model->statement().order(), loaded.list, this);
+    const std::optional<JobOrder> updated = askToUpdatePrices(dialog);
+    activateWindow();
+    if (updated)
+        m_model->changeOrder(*updated, u"Обновление цен"_s);
+}
+
+void StatementWindow::changeVat()
+{
+    const JobOrder &current = m_model->statement().order();
+    const std::optional<int> rate = askForVat(current.vatBasisPoints);
+    if (!rate)
+        return;
+    JobOrder order = current;
+    order.vatBasisPoints = *rate;
+    order.shown = true;
+    m_model->changeOrder(order, u"Изменение ставки НДС"_s);
+}
+
+void StatementWindow::openPriceList()
+{
+    const PriceImport loaded = loadPriceList(priceListFile);
+    auto *dialog = new PriceListDialog(loaded.list, priceListFile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this] { activateWindow(); });
+    dialog->open();
+    if (!loaded.refused.isEmpty())
+        reportError(u"В прайс-листе «%1» есть строки, которые не приняты; при сохранении их не "
+                    u"будет:\n%2"_s.arg(QDir::toNativeSeparators(priceListFile),
+                        loaded.refused.mid(0, 10).join(u'\n')));
 }
 
 void StatementWindow::print()

@@ -1,19 +1,23 @@
 // The statement window («Ведомость материалов»): the job's positions in a table (name and count
 // edited in place), the totals by material under it, the «Файл» menu (a new job, open, save, save
-// as, the recent jobs, the exports: Excel, CSV, PDF, and print with preview) and «Правка». Enter or
-// a double-click on a position reopens its inputs, Ctrl+D copies it, Del or the context menu
-// deletes positions; Ctrl+Z and Ctrl+Y undo and redo every change. One window, not modal, built the
-// first time it is opened.
+// as, the recent jobs, the exports: Excel, CSV, PDF, and print with preview), «Правка» and «Цены».
+// Enter or a double-click on a position reopens its inputs, Ctrl+D copies it, Del or the context
+// menu deletes positions; Ctrl+Z and Ctrl+Y undo and redo every change. «Цены» turns on the
+// quantities to order and the cost of the job, takes prices from the user's price list and sets
+// the VAT rate. One window, not modal, built the first time it is opened.
 #pragma once
 
 #include "statement/job_lock.h"
 #include "statement/statement.h"
 
+#include <QFileDialog>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
+class PriceUpdateDialog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -67,11 +71,28 @@ public:
     // Shows the positions as the job of the path (empty: a new job), locked for this program;
     // a job another program has open comes as a new job. `unsaved`: a restored job, whose file
     // is untouched until it is saved.
-    void showJob(std::vector<StatementPosition> positions, const QString &path, bool unsaved);
+    void showJob(std::vector<StatementPosition> positions, const QString &path, bool unsaved,
+        JobOrder order = {});
     const JobLock &jobLock() const { return m_lock; }
     // Opens the inputs of the current position in a dialog; OK changes them (one undo step).
     void editInputs();
     void duplicateCurrent(); // a copy of the current position below it
+
+    // Prices and cost. The order columns on or off (one undo step).
+    void showOrder(bool shown);
+    // Shows the job's prices beside the price list's and, when the user applies them, copies the
+    // list's into the job (one undo step).
+    void updatePrices();
+    void changeVat(); // asks for the VAT rate
+    void openPriceList(); // the price list window
+    // Asked with the job's and the list's prices: the order figures to take, or none. Tests
+    // answer it themselves.
+    std::function<std::optional<JobOrder>(PriceUpdateDialog &dialog)> askToUpdatePrices;
+    // Asked for the VAT rate, given the current one (hundredths of a percent): the new one, or
+    // none. Tests answer it themselves.
+    std::function<std::optional<int>(int current)> askForVat;
+    // Where the user's price list is read and written.
+    QString priceListFile;
 
 signals:
     // A position's inputs were changed through the dialog; `work` is its work now.
@@ -88,6 +109,9 @@ public:
     QAction *excelAction, *csvAction, *pdfAction, *printAction;
     QAction *editAction, *duplicateAction, *deleteAction, *undoAction, *redoAction;
     QAction *recomputeAction;
+    QMenu *pricesMenu;
+    QAction *orderAction, *updatePricesAction, *vatAction, *priceListAction;
+    QLabel *costLabel, *costNote;
     QPushButton *excelButton, *csvButton, *pdfButton, *printButton, *editButton, *deleteButton;
 
 private:
@@ -101,6 +125,7 @@ private:
     int currentRow() const; // the current position's row, or -1
     void deleteSelected();
     void updateButtons();
+    void updateCost();
 
     StatementModel *m_model;
     TotalsModel *m_totals;
@@ -115,6 +140,11 @@ private:
 // or Cancel.
 int askYesNoCancel(
     QWidget *parent, const QString &title, const QString &question, const QString &explanation);
+
+// Qt's own file dialog, whose texts can be given in Russian: the path chosen, or empty. A save
+// proposes `proposed` (relative to the working folder); an open starts in its folder.
+QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
+    const QString &proposed, QFileDialog::AcceptMode mode);
 
 // Where a statement of the day is proposed to go: data/Ведомость <date>.<extension>.
 QString statementPath(StatementWindow::Format format, const QString &date);

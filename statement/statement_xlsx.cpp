@@ -124,7 +124,8 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
 
     const auto text
         = [&](lxw_worksheet *sheet, int row, int column, const QString &value, lxw_format *format) {
-              checkWorkbook(worksheet_write_string(sheet, row, column, value.toUtf8().constData(), format));
+              checkWorkbook(
+                  worksheet_write_string(sheet, row, column, value.toUtf8().constData(), format));
           };
     // Money shows roubles and kopecks with blanks between thousands, as the window does.
     lxw_format *money = workbook_add_format(book);
@@ -134,7 +135,8 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
         if (c.kopecks)
             checkWorkbook(worksheet_write_number(sheet, row, column, *c.number, money));
         else if (c.number && std::isfinite(*c.number))
-            checkWorkbook(worksheet_write_number(sheet, row, column, *c.number, numberFormat(c.text)));
+            checkWorkbook(
+                worksheet_write_number(sheet, row, column, *c.number, numberFormat(c.text)));
         else if (!c.text.isEmpty())
             text(sheet, row, column, c.text, wrap);
     };
@@ -191,8 +193,8 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
     totalsLongest[0] = 20;
     for (int c = 0; c < sheet.totalsHeader.size(); ++c) {
         text(totalsSheet, kHeaderRow, c, sheet.totalsHeader[c], bold);
-        totalsLongest[std::size_t(c)] = std::max(totalsLongest[std::size_t(c)],
-            static_cast<int>(sheet.totalsHeader[c].size()));
+        totalsLongest[std::size_t(c)] = std::max(
+            totalsLongest[std::size_t(c)], static_cast<int>(sheet.totalsHeader[c].size()));
     }
     row = kHeaderRow + 1;
     const auto totalsRow = [&](const SheetRow &r, bool measured) {
@@ -220,7 +222,6 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
     worksheet_set_portrait(totalsSheet);
     worksheet_fit_to_pages(totalsSheet, 1, 0); // one page wide, as many long as it takes
     worksheet_repeat_rows(totalsSheet, kHeaderRow, kHeaderRow);
-
 }
 } // namespace
 

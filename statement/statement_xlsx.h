@@ -14,7 +14,6 @@ class Statement;
 // made.
 QByteArray statementXlsx(const Statement &statement, const QString &date);
 
-
 // The price list in the columns of its CSV: prices as numbers in a money format, pack sizes as
 // numbers, dates as dates. Throws AppError when the workbook cannot be made.
 QByteArray priceListXlsx(const PriceList &list);

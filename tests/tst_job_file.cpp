@@ -112,9 +112,9 @@ void TestJobFile::firstVersionFileOpens()
 void TestJobFile::newerVersionIsRefused()
 {
     QByteArray bytes = jobFileBytes(jobOfEveryKind(), kSavedAt);
-    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 2,");
+    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 3,");
     QCOMPARE(refusal(bytes),
-        u"файл записан более новой версией программы (формат 2, эта версия читает формат до 1); "
+        u"файл записан более новой версией программы (формат 3, эта версия читает формат до 2); "
         u"откройте его в новой версии"_s);
 }
 
