@@ -84,7 +84,13 @@ std::vector<MaterialOrder> materialOrders(
         o.reserveBasisPoints = order.reserve(key);
         if (const PriceEntry *p = order.price(key))
             o.price = *p;
-        o.line = orderLine(t.value, countedInPieces(t.material), order.terms(key));
+        // The digits after the need's decimal separator, if it has one.
+        int decimals = 0;
+        while (decimals < t.text.size() && t.text[t.text.size() - 1 - decimals].isDigit())
+            ++decimals;
+        if (decimals == t.text.size())
+            decimals = 0;
+        o.line = orderLine(t.value, countedInPieces(t.material), order.terms(key), decimals);
         out.push_back(std::move(o));
     }
     return out;

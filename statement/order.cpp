@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -41,7 +42,7 @@ QString packName(const Pack &pack, qint64 count)
     return forms[2];
 }
 
-OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms)
+OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms, int decimals)
 {
     OrderLine line;
     line.need = need;
@@ -60,6 +61,12 @@ OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms)
         quantity = packs * terms.pack->units;
     } else if (countedInPieces) {
         quantity = wholeAbove(quantity);
+    } else if (decimals >= 0) {
+        // From the need as it is shown (half up at its digits), so that with no reserve the
+        // quantity to order is the need the user reads.
+        const long double scale = std::pow(10.0L, std::min(decimals, 15));
+        const long double shown = std::floor(static_cast<long double>(need) * scale + 0.5L);
+        quantity = wholeAbove(shown * (10000 + terms.reserveBasisPoints) / 10000.0L) / scale;
     }
     line.toOrder = static_cast<double>(quantity);
     if (terms.priceKopecks) {

@@ -3,7 +3,8 @@
 //
 // Rules:
 // - to order = need × (1 + reserve), rounded up to a whole unit for a material counted in pieces
-//   and to whole packs where a pack size is set; otherwise as it stands;
+//   and to whole packs where a pack size is set; otherwise the need as shown (at its decimals)
+//   × (1 + reserve), rounded up to those decimals;
 // - a quantity within a billionth of a whole unit (or pack) counts as that whole: the binary noise
 //   of a stored double never orders one piece or one pack more;
 // - a line's cost = to order × the unit price, rounded once, half up, to the kopeck;
@@ -43,7 +44,9 @@ struct OrderLine {
 // The largest cost of one line: ten trillion roubles.
 inline constexpr qint64 kMaxLineKopecks = 1'000'000'000'000'000;
 
-OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms);
+// `decimals`: the digits the need shows; a quantity neither in pieces nor in packs is ordered at
+// them. -1 keeps it as it stands.
+OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms, int decimals = -1);
 
 struct OrderCost {
     qint64 sumKopecks = 0; // of the lines with a price

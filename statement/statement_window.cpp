@@ -163,6 +163,8 @@ StatementWindow::StatementWindow(
     totalsView->setObjectName(u"TotalsView"_s);
     totalsView->setModel(m_totals);
     totalsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A few rows at most: each column fits its texts whenever they change.
+    totalsView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     m_empty = new QLabel(u"Ведомость пуста. Выполните расчет и нажмите «В ведомость»."_s);

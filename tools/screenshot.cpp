@@ -2,7 +2,8 @@
 // window. Used by tools/screenshot.sh for the README and the AppStream screenshot, and to look
 // at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
-// statement-save|statement-preview|statement-edit|statement-menu|recovery]
+// statement-save|statement-preview|statement-edit|statement-menu|recovery|statement-prices|
+// statement-prices-update|price-list]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -15,6 +16,7 @@
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
 #include "statement/job_file.h"
+#include "statement/price_dialogs.h"
 #include "statement/recovery.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
@@ -38,6 +40,33 @@ void select(TForm1 &w, int node)
 {
     w.TreeView1->selectIndex(node);
     w.TreeView1Click();
+}
+
+// A user's prices for the pictures: invented figures, as a user would type them.
+PriceList examplePrices()
+{
+    PriceList list;
+    const QDate date(2026, 12, 1);
+    const QString invoice = u"Счет поставщика № 118"_s;
+    list.set({ u"brick"_s, 1450, Pack { u"поддон|поддона|поддонов"_s, 480 }, date, invoice });
+    list.set({ u"mortar"_s, 520000, std::nullopt, date, invoice });
+    list.set({ u"concrete"_s, 680000, std::nullopt, date, u"Прайс бетонного завода"_s });
+    list.set({ u"crushed_stone"_s, 210000, std::nullopt, date, QString() });
+    list.set({ u"drying_oil"_s, 18500, Pack { u"ведро 10 кг"_s, 10 }, QDate(2026, 11, 20),
+        u"Магазин «Стройдвор»"_s });
+    return list;
+}
+
+JobOrder exampleOrder()
+{
+    JobOrder order;
+    order.shown = true;
+    order.reserves = { { u"brick"_s, 500 }, { u"mortar"_s, 200 } };
+    const PriceList prices = examplePrices();
+    for (const auto &[key, entry] : prices.entries())
+        if (key != u"crushed_stone")
+            order.prices[key] = entry;
+    return order;
 }
 
 void setScene(TForm1 &w, const QString &scene)
@@ -134,6 +163,8 @@ void setScene(TForm1 &w, const QString &scene)
         w.AddToStatementClick();
         name(u"Ворота и ограждение"_s, 1);
         w.StatementClick();
+        if (scene.startsWith(u"statement-prices"))
+            s->changeOrder(exampleOrder(), u"Цены"_s);
     }
 }
 } // namespace
@@ -180,6 +211,26 @@ int main(int argc, char **argv)
         window.hide();
         return 0;
     }
+    if (scene == u"price-list") // the price list window
+        QTimer::singleShot(0, &app, [&] {
+            auto *dialog = new PriceListDialog(
+                examplePrices(), u"/home/estimator/.local/share/kladomer/prices.csv"_s, &window);
+            dialog->table->scrollToTop();
+            dialog->open();
+        });
+    if (scene == u"statement-prices-update") // the job's prices beside the list's
+        QTimer::singleShot(0, &app, [&] {
+            StatementWindow *s = window.statementWindow();
+            PriceList list = examplePrices();
+            PriceEntry brick = *list.find(u"brick"_s);
+            brick.priceKopecks = 1530;
+            brick.date = QDate(2026, 12, 10);
+            list.set(brick);
+            const TotalsModel totals(window.statement());
+            auto *dialog = new PriceUpdateDialog(
+                totals.orders(), window.statement()->statement().order(), list, s);
+            dialog->open();
+        });
     if (scene == u"statement-menu") // the «Файл» menu open over the statement window
         QTimer::singleShot(200, &app, [&] {
             StatementWindow *s = window.statementWindow();
@@ -198,11 +249,13 @@ int main(int argc, char **argv)
         } else if (QWidget *dialog = QApplication::activeModalWidget()) {
             dialog->grab().save(output);
             dialog->close();
-        } else if (scene == u"statement" && output.endsWith(u".pdf"_s))
+        } else if (scene.startsWith(u"statement") && output.endsWith(u".pdf"_s))
             window.statementWindow()->exportTo(StatementWindow::Format::Pdf, output);
-        else if (scene == u"statement" && output.endsWith(u".xlsx"_s))
+        else if (scene.startsWith(u"statement") && output.endsWith(u".xlsx"_s))
             window.statementWindow()->exportTo(StatementWindow::Format::Excel, output);
-        else if (scene == u"statement")
+        else if (scene.startsWith(u"statement") && output.endsWith(u".csv"_s))
+            window.statementWindow()->exportTo(StatementWindow::Format::Csv, output);
+        else if (scene.startsWith(u"statement"))
             window.statementWindow()->grab().save(output);
         else
             window.grab().save(output);
