@@ -44,6 +44,7 @@ QTableView *makePriceTable(const QString &name)
     view->setWordWrap(false);
     view->setTabKeyNavigation(false);
     view->verticalHeader()->setVisible(false);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setHighlightSections(false);
     return view;
 }

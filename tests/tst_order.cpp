@@ -34,37 +34,50 @@ private slots:
 
 void TestOrder::orderQuantities_data()
 {
-    // The need, counted in pieces or not, the reserve in hundredths of a percent, the pack's
-    // units (0: none), what is ordered (six decimals) and in how many packs (-1: none).
+    // The need, counted in pieces or not, the decimals its text shows (-1: as it stands), the
+    // reserve in hundredths of a percent, the pack's units (0: none), what is ordered (six
+    // decimals) and in how many packs (-1: none).
     QTest::addColumn<double>("need");
     QTest::addColumn<bool>("pieces");
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<int>("reserve");
     QTest::addColumn<double>("pack");
     QTest::addColumn<QString>("toOrder");
     QTest::addColumn<int>("packs");
     QTest::newRow("bricks, an exact multiple of a pallet")
-        << 11520.0 << true << 0 << 480.0 << u"11520.000000"_s << 24;
+        << 11520.0 << true << -1 << 0 << 480.0 << u"11520.000000"_s << 24;
     QTest::newRow("bricks, a reserve that crosses a pallet")
-        << 11000.0 << true << 500 << 480.0 << u"12000.000000"_s << 25;
+        << 11000.0 << true << -1 << 500 << 480.0 << u"12000.000000"_s << 25;
     QTest::newRow("bricks, a little over a pallet")
-        << 11520.4 << true << 0 << 480.0 << u"12000.000000"_s << 25;
+        << 11520.4 << true << -1 << 0 << 480.0 << u"12000.000000"_s << 25;
     QTest::newRow("pieces are never fractional")
-        << 4159.35 << true << 0 << 0.0 << u"4160.000000"_s << -1;
+        << 4159.35 << true << -1 << 0 << 0.0 << u"4160.000000"_s << -1;
     QTest::newRow("5 % of 11 000 is 11 550, not one brick more")
-        << 11000.0 << true << 500 << 0.0 << u"11550.000000"_s << -1;
+        << 11000.0 << true << -1 << 500 << 0.0 << u"11550.000000"_s << -1;
     QTest::newRow("a reserve of 3 % on 2 575 bricks")
-        << 2575.0 << true << 300 << 0.0 << u"2653.000000"_s << -1; // 2652,25 up
+        << 2575.0 << true << -1 << 300 << 0.0 << u"2653.000000"_s << -1; // 2652,25 up
     QTest::newRow("mortar is ordered as it stands")
-        << 2.475 << false << 1000 << 0.0 << u"2.722500"_s << -1;
+        << 2.475 << false << -1 << 1000 << 0.0 << u"2.722500"_s << -1;
     QTest::newRow("mortar in bags of half a cubic metre")
-        << 1.3 << false << 0 << 0.5 << u"1.500000"_s << 3;
-    QTest::newRow("nothing needed") << 0.0 << true << 500 << 480.0 << u"0.000000"_s << 0;
+        << 1.3 << false << -1 << 0 << 0.5 << u"1.500000"_s << 3;
+    QTest::newRow("nothing needed") << 0.0 << true << -1 << 500 << 480.0 << u"0.000000"_s << 0;
+    // A quantity neither in pieces nor in packs is ordered at the digits its need shows, from
+    // the need as shown.
+    QTest::newRow("mortar shown as 2,475, 5 % up at three decimals")
+        << 2.475 << false << 3 << 500 << 0.0 << u"2.599000"_s << -1; // 2,59875 up
+    QTest::newRow("concrete shown as 12,476 with no reserve is 12,476")
+        << 12.4764 << false << 3 << 0 << 0.0 << u"12.476000"_s << -1;
+    QTest::newRow("binary noise of 0,1 + 0,2 orders 0,3")
+        << 0.1 + 0.2 << false << 1 << 0 << 0.0 << u"0.300000"_s << -1;
+    QTest::newRow("a need shown without decimals, 2 % up")
+        << 84.0 << false << 0 << 200 << 0.0 << u"86.000000"_s << -1; // 85,68 up
 }
 
 void TestOrder::orderQuantities()
 {
     QFETCH(double, need);
     QFETCH(bool, pieces);
+    QFETCH(int, decimals);
     QFETCH(int, reserve);
     QFETCH(double, pack);
     QFETCH(QString, toOrder);
@@ -73,7 +86,7 @@ void TestOrder::orderQuantities()
     terms.reserveBasisPoints = reserve;
     if (pack > 0)
         terms.pack = Pack { u"поддон|поддона|поддонов"_s, pack };
-    const OrderLine line = orderLine(need, pieces, terms);
+    const OrderLine line = orderLine(need, pieces, terms, decimals);
     QCOMPARE(QString::number(line.toOrder, 'f', 6), toOrder);
     QCOMPARE(line.packs.has_value(), packs >= 0);
     if (packs >= 0)
