@@ -57,6 +57,9 @@ private slots:
     void firstLineSaysWhatItIs();
     void firstVersionFileOpens();
     void newerVersionIsRefused();
+    void orderFiguresMakeVersionTwo();
+    void damagedOrderFiguresAreRefused_data();
+    void damagedOrderFiguresAreRefused();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void changedNumbersAreKeptAndOffered();
@@ -107,6 +110,83 @@ void TestJobFile::firstVersionFileOpens()
         QCOMPARE(snapshot(opened.positions[std::size_t(i)]), snapshot(job.at(i)));
     // And this program writes the same job to the same bytes.
     QCOMPARE(jobFileBytes(job, kSavedAt), readFile(fixture("job-v1.kladomer")));
+}
+
+namespace {
+JobOrder pricedOrder()
+{
+    JobOrder order;
+    order.shown = true;
+    order.vatBasisPoints = 2000;
+    order.reserves = { { u"brick"_s, 500 }, { u"mortar"_s, 250 } };
+    order.prices[u"brick"_s] = { u"brick"_s, 1450, Pack { u"поддон|поддона|поддонов"_s, 480 },
+        QDate(2026, 12, 1), u"Счет \"Кирпичный двор\"\n№ 118"_s };
+    order.prices[u"concrete"_s]
+        = { u"concrete"_s, 99'999'999'999'999, std::nullopt, QDate(), QString() };
+    return order;
+}
+} // namespace
+
+void TestJobFile::orderFiguresMakeVersionTwo()
+{
+    Statement job = jobOfEveryKind();
+    job.setOrder(pricedOrder());
+    const QByteArray bytes = jobFileBytes(job, kSavedAt);
+    QVERIFY(bytes.startsWith("{\"format\": \"kladomer-job\", \"schema_version\": 2,\n"));
+    const OpenedJob opened = readJobFile(bytes);
+    QCOMPARE(opened.schemaVersion, 2);
+    QVERIFY(opened.order == pricedOrder());
+    // The same figures write the same bytes.
+    Statement again;
+    again.insert(0, std::vector<StatementPosition>(opened.positions));
+    again.setOrder(opened.order);
+    QCOMPARE(jobFileBytes(again, kSavedAt), bytes);
+    // A version 1 file has the default figures: no order columns, 22 %.
+    const OpenedJob first = readJobFile(readFile(fixture("job-v1.kladomer")));
+    QVERIFY(first.order.isDefault());
+    QCOMPARE(first.order.vatBasisPoints, 2200);
+}
+
+void TestJobFile::damagedOrderFiguresAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("message");
+    const QString prefix = u"файл поврежден: заказ и цены — "_s;
+    QTest::newRow("a VAT rate over 100 %") << QByteArray("\"vat_basis_points\":2000")
+                                           << QByteArray("\"vat_basis_points\":10001")
+                                           << prefix + u"неверная ставка НДС"_s;
+    QTest::newRow("a reserve of an unknown material")
+        << QByteArray("{\"brick\":500") << QByteArray("{\"tiles\":500")
+        << prefix + u"неизвестный материал «tiles»"_s;
+    QTest::newRow("a fractional reserve") << QByteArray("{\"brick\":500")
+                                          << QByteArray("{\"brick\":500.5")
+                                          << prefix + u"неверный запас материала «brick»"_s;
+    QTest::newRow("a negative price") << QByteArray("\"price_kopecks\":1450")
+                                      << QByteArray("\"price_kopecks\":-1")
+                                      << prefix + u"неверная цена материала «brick»"_s;
+    QTest::newRow("an empty pack") << QByteArray("\"pack_units\":480")
+                                   << QByteArray("\"pack_units\":0")
+                                   << prefix + u"неверная упаковка материала «brick»"_s;
+    QTest::newRow("a date that is none") << QByteArray("\"2026-12-01\"")
+                                         << QByteArray("\"2026-13-01\"")
+                                         << prefix + u"неверная дата цены материала «brick»"_s;
+    QTest::newRow("no record") << QByteArray("\"order\": {")
+                               << QByteArray("\"order\": 5, \"order_of_old\": {")
+                               << prefix + u"это не запись"_s;
+}
+
+void TestJobFile::damagedOrderFiguresAreRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, message);
+    Statement job = jobOfEveryKind();
+    job.setOrder(pricedOrder());
+    QByteArray bytes = jobFileBytes(job, kSavedAt);
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, to);
+    QCOMPARE(refusal(bytes), message);
 }
 
 void TestJobFile::newerVersionIsRefused()
