@@ -154,6 +154,8 @@ TForm1::~TForm1()
     }
     if (m_statementWindow)
         disconnect(m_statementWindow, nullptr, this, nullptr);
+    // The window before its model: a cell still being edited commits into a live statement.
+    delete m_statementWindow;
     m_recoveryWriter.waitForDone(); // the writer uses the copy
 }
 

@@ -394,13 +394,25 @@ TotalsModel::TotalsModel(StatementModel *statement, QObject *parent)
 
 void TotalsModel::refresh()
 {
-    beginResetModel();
     const Statement &statement = m_statement->statement();
+    std::vector<MaterialQuantity> totals = statement.totals(m_separator);
+    // The same materials and columns: the cells change in place, and an edit, the current cell
+    // and the selection stay where they are.
+    const bool sameShape = statement.order().shown == m_shown && totals.size() == m_totals.size()
+        && std::equal(totals.begin(), totals.end(), m_totals.begin(),
+            [](const MaterialQuantity &a, const MaterialQuantity &b) {
+                return a.material == b.material;
+            });
+    if (!sameShape)
+        beginResetModel();
     m_shown = statement.order().shown;
-    m_totals = statement.totals(m_separator);
+    m_totals = std::move(totals);
     m_orders = materialOrders(m_totals, statement.order());
     m_cost = jobCost(m_orders, statement.order().vatBasisPoints);
-    endResetModel();
+    if (!sameShape)
+        endResetModel();
+    else if (!m_totals.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit refreshed();
 }
 

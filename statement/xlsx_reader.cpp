@@ -116,6 +116,8 @@ QByteArray part(const QByteArray &zip, const std::map<QString, ZipEntry> &entrie
 QStringList sharedStrings(const QByteArray &xml)
 {
     QStringList strings;
+    if (xml.isEmpty())
+        return strings; // a book of numbers and inline strings has none
     QXmlStreamReader reader(xml);
     QString current;
     bool inString = false;

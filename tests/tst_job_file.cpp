@@ -153,24 +153,24 @@ void TestJobFile::damagedOrderFiguresAreRefused_data()
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<QString>("message");
     const QString prefix = u"файл поврежден: заказ и цены — "_s;
-    QTest::newRow("a VAT rate over 100 %") << QByteArray("\"vat_basis_points\":2000")
-                                           << QByteArray("\"vat_basis_points\":10001")
-                                           << prefix + u"неверная ставка НДС"_s;
+    QTest::newRow("a VAT rate over 100 %")
+        << QByteArray("\"vat_basis_points\":2000") << QByteArray("\"vat_basis_points\":10001")
+        << prefix + u"неверная ставка НДС"_s;
     QTest::newRow("a reserve of an unknown material")
         << QByteArray("{\"brick\":500") << QByteArray("{\"tiles\":500")
         << prefix + u"неизвестный материал «tiles»"_s;
-    QTest::newRow("a fractional reserve") << QByteArray("{\"brick\":500")
-                                          << QByteArray("{\"brick\":500.5")
-                                          << prefix + u"неверный запас материала «brick»"_s;
-    QTest::newRow("a negative price") << QByteArray("\"price_kopecks\":1450")
-                                      << QByteArray("\"price_kopecks\":-1")
-                                      << prefix + u"неверная цена материала «brick»"_s;
-    QTest::newRow("an empty pack") << QByteArray("\"pack_units\":480")
-                                   << QByteArray("\"pack_units\":0")
-                                   << prefix + u"неверная упаковка материала «brick»"_s;
-    QTest::newRow("a date that is none") << QByteArray("\"2026-12-01\"")
-                                         << QByteArray("\"2026-13-01\"")
-                                         << prefix + u"неверная дата цены материала «brick»"_s;
+    QTest::newRow("a fractional reserve")
+        << QByteArray("{\"brick\":500") << QByteArray("{\"brick\":500.5")
+        << prefix + u"неверный запас материала «brick»"_s;
+    QTest::newRow("a negative price")
+        << QByteArray("\"price_kopecks\":1450") << QByteArray("\"price_kopecks\":-1")
+        << prefix + u"неверная цена материала «brick»"_s;
+    QTest::newRow("an empty pack")
+        << QByteArray("\"pack_units\":480") << QByteArray("\"pack_units\":0")
+        << prefix + u"неверная упаковка материала «brick»"_s;
+    QTest::newRow("a date that is none")
+        << QByteArray("\"2026-12-01\"") << QByteArray("\"2026-13-01\"")
+        << prefix + u"неверная дата цены материала «brick»"_s;
     QTest::newRow("no record") << QByteArray("\"order\": {")
                                << QByteArray("\"order\": 5, \"order_of_old\": {")
                                << prefix + u"это не запись"_s;

@@ -137,8 +137,8 @@ void TestJobOrder::csvCarriesOrderAndCost()
     QCOMPARE(bricks.mid(3),
         (QStringList { u"5"_s, QString::number(pallets * 480),
             u"%1 поддон%2"_s.arg(pallets).arg(pallets % 10 >= 2 && pallets % 10 <= 4 ? u"а"_s
-                    : pallets % 10 == 1                                          ? u""_s
-                                                                                 : u"ов"_s),
+                    : pallets % 10 == 1                                              ? u""_s
+                                                                                     : u"ов"_s),
             u"14,50"_s, money(brickCost) }));
 
     // Mortar: the need as shown × 1,02, rounded up at its digits, at 5 200,00 per m3.
@@ -148,19 +148,17 @@ void TestJobOrder::csvCarriesOrderAndCost()
     const qint64 unit = power10(mortarDigits);
     const qint64 mortarCost = (mortarOrder * 520000 + unit / 2) / unit;
     QCOMPARE(mortar[3], u"2"_s);
-    QCOMPARE(scaled(mortar[4]).first * power10(mortarDigits - scaled(mortar[4]).second),
-        mortarOrder);
+    QCOMPARE(
+        scaled(mortar[4]).first * power10(mortarDigits - scaled(mortar[4]).second), mortarOrder);
     QCOMPARE(mortar.mid(5), (QStringList { QString(), u"5200,00"_s, money(mortarCost) }));
 
     // Concrete has no price: it says so, and stays out of the sum.
-    QCOMPARE(concrete.mid(3), (QStringList { u"0"_s, concrete[2], QString(), u"нет цены"_s,
-                                  u"нет цены"_s }));
+    QCOMPARE(concrete.mid(3),
+        (QStringList { u"0"_s, concrete[2], QString(), u"нет цены"_s, u"нет цены"_s }));
 
     // Every other material of the walls and foundations has no price.
-    const qsizetype withoutPrice
-        = std::count_if(lines.begin(), lines.end(), [](const QString &l) {
-              return l.endsWith(u";нет цены;нет цены"_s);
-          });
+    const qsizetype withoutPrice = std::count_if(lines.begin(), lines.end(),
+        [](const QString &l) { return l.endsWith(u";нет цены;нет цены"_s); });
     QCOMPARE(withoutPrice, 7);
     const qint64 sum = brickCost + mortarCost;
     const qint64 vat = (sum * 22 + 50) / 100; // 22 %, half up, once

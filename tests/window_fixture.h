@@ -21,14 +21,15 @@ protected:
         m_dir = std::make_unique<QTemporaryDir>();
         m_previousDir = QDir::currentPath();
         QDir::setCurrent(m_dir->path());
-        // The user's state and settings stay out of reach: recovery copies and recent jobs go
-        // to the test's own folder (or to the one a test that started this run as its child
-        // shares with it).
+        // The user's state, settings and data stay out of reach: recovery copies, recent jobs
+        // and the price list go to the test's own folder (or to the one a test that started this
+        // run as its child shares with it).
         const QByteArray shared = qgetenv("KLADOMER_TEST_STATE_HOME");
         qputenv("XDG_STATE_HOME",
             shared.isEmpty() ? QFile::encodeName(m_dir->filePath(QStringLiteral("state")))
                              : shared);
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("share"))));
         m_errors = std::make_unique<ErrorRecorder>();
         m_window = std::make_unique<TForm1>();
         m_window->show();
