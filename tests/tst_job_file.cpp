@@ -58,6 +58,7 @@ private slots:
     void firstVersionFileOpens();
     void newerVersionIsRefused();
     void orderFiguresMakeVersionTwo();
+    void secondVersionFileOpens();
     void damagedOrderFiguresAreRefused_data();
     void damagedOrderFiguresAreRefused();
     void damagedFilesAreRefused_data();
@@ -145,6 +146,18 @@ void TestJobFile::orderFiguresMakeVersionTwo()
     const OpenedJob first = readJobFile(readFile(fixture("job-v1.kladomer")));
     QVERIFY(first.order.isDefault());
     QCOMPARE(first.order.vatBasisPoints, 2200);
+}
+
+void TestJobFile::secondVersionFileOpens()
+{
+    // Written by the version of the format that added the order figures.
+    Statement job = jobOfEveryKind();
+    job.setOrder(pricedOrder());
+    const OpenedJob opened = readJobFile(readFile(fixture("job-v2.kladomer")));
+    QCOMPARE(opened.schemaVersion, 2);
+    QCOMPARE(opened.changedCount(), 0);
+    QVERIFY(opened.order == pricedOrder());
+    QCOMPARE(jobFileBytes(job, kSavedAt), readFile(fixture("job-v2.kladomer")));
 }
 
 void TestJobFile::damagedOrderFiguresAreRefused_data()
