@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "calc/foundation.h"
 #include "calc/masonry.h"
+#include "calc/materials.h"
 #include "calc/painting.h"
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
@@ -75,6 +76,32 @@ int main(int argc, char **argv)
     model.setData(model.index(positions / 2, StatementModel::Count), 7); // the totals follow
     const qint64 totalsNs = t.nsecsElapsed();
 
+    // A step and the window's work after it, until the event loop is idle again.
+    const auto busy = [&app](const auto &step) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        app.processEvents();
+        return timer.nsecsElapsed();
+    };
+    // The same with prices: the order columns on, a reserve, a pack and a price for every
+    // material; then a count changed, and a reserve typed into the totals.
+    JobOrder order;
+    order.shown = true;
+    for (const MaterialQuantity &q : model.statement().totals(u',')) {
+        const QString key = QString::fromUtf16(materials()[q.material].key);
+        order.reserves[key] = 500;
+        order.prices[key] = PriceEntry { key, 12345, Pack { QStringLiteral("упак."), 10 },
+            QDate(2026, 12, 1), QStringLiteral("bench") };
+    }
+    model.changeOrder(order, QStringLiteral("Цены"));
+    app.processEvents();
+    const qint64 pricedCountNs
+        = busy([&] { model.setData(model.index(positions / 2 + 1, StatementModel::Count), 5); });
+    QAbstractItemModel *totals = window.totalsView->model();
+    const qint64 pricedReserveNs = busy(
+        [&] { totals->setData(totals->index(0, TotalsModel::Reserve), QStringLiteral("7")); });
+
     t.restart();
     const QByteArray xlsx
         = statementBytes(model, StatementWindow::Format::Excel, QStringLiteral("11.12.2026"));
@@ -108,15 +135,7 @@ int main(int argc, char **argv)
     const qint64 copyNs = t.nsecsElapsed();
     copy.remove(2);
 
-    // Deleting and bringing back: the model's step and the window's work after it, until the
-    // event loop is idle again.
-    const auto busy = [&app](const auto &step) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        app.processEvents();
-        return timer.nsecsElapsed();
-    };
+    // Deleting and bringing back: the model's step and the window's work after it.
     QUndoStack *undo = model.undoStack();
     window.positionsView->setFocus();
     // As a user does it: a row selected (or all of them, Ctrl+A), then Del.
@@ -137,6 +156,8 @@ int main(int argc, char **argv)
     std::printf("add one, 99th percentile:     %.3f ms\n", times[times.size() * 99 / 100] / 1e6);
     std::printf("add one, longest:             %.3f ms\n", longest / 1e6);
     std::printf("count changed, totals follow: %.3f ms\n", totalsNs / 1e6);
+    std::printf("with prices, count changed:   %.3f ms (until idle)\n", pricedCountNs / 1e6);
+    std::printf("with prices, reserve typed:   %.3f ms (until idle)\n", pricedReserveNs / 1e6);
     std::printf("delete one / undo / redo:     %.3f / %.3f / %.3f ms\n", deleteOneNs / 1e6,
         undoOneNs / 1e6, redoOneNs / 1e6);
     std::printf("delete all / undo / redo:     %.1f / %.1f / %.1f ms (undo again %.1f ms)\n",

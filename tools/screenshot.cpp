@@ -52,7 +52,7 @@ PriceList examplePrices()
     list.set({ u"mortar"_s, 520000, std::nullopt, date, invoice });
     list.set({ u"concrete"_s, 680000, std::nullopt, date, u"Прайс бетонного завода"_s });
     list.set({ u"crushed_stone"_s, 210000, std::nullopt, date, QString() });
-    list.set({ u"drying_oil"_s, 18500, Pack { u"ведро 10 кг"_s, 10 }, QDate(2026, 11, 20),
+    list.set({ u"drying_oil"_s, 18500, Pack { u"ведро|ведра|ведер"_s, 10 }, QDate(2026, 11, 20),
         u"Магазин «Стройдвор»"_s });
     return list;
 }
@@ -163,8 +163,10 @@ void setScene(TForm1 &w, const QString &scene)
         w.AddToStatementClick();
         name(u"Ворота и ограждение"_s, 1);
         w.StatementClick();
-        if (scene.startsWith(u"statement-prices"))
+        if (scene.startsWith(u"statement-prices")) {
             s->changeOrder(exampleOrder(), u"Цены"_s);
+            w.statementWindow()->resize(1100, 760); // the totals whole
+        }
     }
 }
 } // namespace
