@@ -163,8 +163,6 @@ StatementWindow::StatementWindow(
     totalsView->setObjectName(u"TotalsView"_s);
     totalsView->setModel(m_totals);
     totalsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // A few rows at most: each column fits its texts whenever they change.
-    totalsView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     m_empty = new QLabel(u"Ведомость пуста. Выполните расчет и нажмите «В ведомость»."_s);
@@ -308,6 +306,17 @@ StatementWindow::StatementWindow(
     costNote->setObjectName(u"CostNote"_s);
     costNote->setWordWrap(true);
     connect(m_totals, &TotalsModel::refreshed, this, &StatementWindow::updateCost);
+    // The totals' columns fit their texts once the event loop is back: once for many changes.
+    connect(m_totals, &TotalsModel::refreshed, this, [this] {
+        if (m_totalsFitPending)
+            return;
+        m_totalsFitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_totalsFitPending = false;
+            for (int c = 1; c < m_totals->columnCount(); ++c)
+                totalsView->resizeColumnToContents(c);
+        });
+    });
     connect(m_totals, &TotalsModel::editRefused, this, [this](const QString &message) {
         QTimer::singleShot(0, this, [message] { reportError(message); });
     });

@@ -132,6 +132,7 @@ private:
     std::function<QString()> m_date;
     QLabel *m_empty;
     bool m_fitPending = false;
+    bool m_totalsFitPending = false;
     std::pair<int, int> m_currentBeforeReset { -1, -1 }; // row, column
     JobLock m_lock;
 };
