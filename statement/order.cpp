@@ -57,6 +57,11 @@ OrderLine orderLine(double need, bool countedInPieces, const OrderTerms &terms, 
     }
     if (terms.pack && terms.pack->units > 0) {
         const long double packs = wholeAbove(quantity / terms.pack->units);
+        if (packs > kMostCounted) { // a pack of a billionth of a brick
+            line.toOrder = static_cast<double>(quantity);
+            line.overflow = true;
+            return line;
+        }
         line.packs = static_cast<qint64>(packs);
         quantity = packs * terms.pack->units;
     } else if (countedInPieces) {

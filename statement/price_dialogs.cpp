@@ -11,6 +11,7 @@
 #include "statement/statement_window.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -223,6 +224,17 @@ PriceListDialog::PriceListDialog(const PriceList &list, const QString &path, QWi
         | QAbstractItemView::AnyKeyPressed);
     table->resizeColumnsToContents();
     table->setColumnWidth(Source, 220);
+    // Del clears the current cell: an empty price takes the material out of the list.
+    auto *clear = new QAction(u"Очистить ячейку"_s, table);
+    clear->setShortcut(QKeySequence::Delete);
+    clear->setShortcutContext(Qt::WidgetShortcut);
+    table->addAction(clear);
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(clear, &QAction::triggered, this, [this] {
+        const QModelIndex current = table->currentIndex();
+        if (current.isValid() && (m_model->flags(current) & Qt::ItemIsEditable))
+            m_model->setData(current, QString(), Qt::EditRole);
+    });
     connect(m_model, &PriceListModel::editRefused, this, [this](const QString &message) {
         QTimer::singleShot(0, this, [message] { reportError(message); });
     });

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,6 +26,8 @@ private slots:
     void orderQuantities_data();
     void orderQuantities();
     void costsAndVat();
+    void overflowIsNoSum_data();
+    void overflowIsNoSum();
     void vatRoundsOnceHalfUp_data();
     void vatRoundsOnceHalfUp();
     void packTexts_data();
@@ -92,6 +96,37 @@ void TestOrder::orderQuantities()
     if (packs >= 0)
         QCOMPARE(*line.packs, qint64(packs));
     QVERIFY(!line.costKopecks);
+}
+
+void TestOrder::overflowIsNoSum_data()
+{
+    // A need or a line beyond what is counted orders nothing in packs, costs nothing, and makes
+    // the sum unknown rather than wrong.
+    QTest::addColumn<double>("need");
+    QTest::addColumn<double>("pack"); // 0: none
+    QTest::addColumn<qint64>("price");
+    QTest::newRow("an overflowing need")
+        << std::numeric_limits<double>::infinity() << 480.0 << qint64(1450);
+    QTest::newRow("a pack of a billionth of a brick") << 1e9 << 1e-300 << qint64(1450);
+    QTest::newRow("a cost over ten trillion roubles") << 1e12 << 0.0 << qint64(100'000);
+}
+
+void TestOrder::overflowIsNoSum()
+{
+    QFETCH(double, need);
+    QFETCH(double, pack);
+    QFETCH(qint64, price);
+    OrderTerms terms;
+    terms.priceKopecks = price;
+    if (pack > 0)
+        terms.pack = Pack { u"поддон"_s, pack };
+    const OrderLine line = orderLine(need, true, terms);
+    QVERIFY(line.overflow);
+    QVERIFY(!line.costKopecks);
+    QVERIFY(!line.packs);
+    const OrderCost cost = orderCost({ orderLine(100, true, terms), line }, 2200);
+    QVERIFY(cost.overflow);
+    QCOMPARE(cost.linesWithoutPrice, 0);
 }
 
 void TestOrder::costsAndVat()

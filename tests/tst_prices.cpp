@@ -250,8 +250,12 @@ void TestPrices::priceListTypedAndSaved()
         ++asked;
         return int(QMessageBox::Cancel);
     };
-    typeIntoCell(dialog->table, dialog->table->model()->index(bricks, 3), QString());
-    QTRY_VERIFY(dialog->isChanged());
+    // Del on the price takes the material out of the list.
+    dialog->table->setFocus();
+    dialog->table->setCurrentIndex(dialog->table->model()->index(bricks, 3));
+    QTest::keyClick(dialog->table, Qt::Key_Delete);
+    QVERIFY(!dialog->list().find(u"brick"_s));
+    QVERIFY(dialog->isChanged());
     QTest::keyClick(dialog, Qt::Key_Escape);
     QCOMPARE(asked, 1);
     QVERIFY(dialog->isVisible());
