@@ -8,6 +8,7 @@
 #include "statement/export_module.h"
 #include "statement/job_file.h"
 #include "statement/price_dialogs.h"
+#include "statement/recovery.h"
 #include "statement/statement_model.h"
 #include "statement/statement_window.h"
 #include "statement_job.h"
@@ -404,6 +405,12 @@ void TestPrices::savedJobKeepsItsPrices()
     window()->askForVat
         = [](int current) { return current == 2200 ? std::optional<int>(2000) : std::nullopt; };
     window()->vatAction->trigger();
+    // The recovery copy keeps the prices too: a kill now loses none of them.
+    const QString copy = m_window->recoveryCopy().path();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(copy) && readJobFile(readFile(copy)).order.vatBasisPoints == 2000,
+        TForm1::kRecoveryDelay + 3000);
+    QVERIFY(readJobFile(readFile(copy)).order == model()->statement().order());
     answerFileDialog(window(), u"data/job.kladomer"_s);
     QVERIFY(window()->saveJobAs());
     const QString costBefore = window()->costLabel->text();
