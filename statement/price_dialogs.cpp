@@ -223,7 +223,7 @@ PriceListDialog::PriceListDialog(const PriceList &list, const QString &path, QWi
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
     table->resizeColumnsToContents();
-    table->setColumnWidth(Source, 220);
+    table->horizontalHeader()->setStretchLastSection(true);
     // Del clears the current cell: an empty price takes the material out of the list.
     auto *clear = new QAction(u"Очистить ячейку"_s, table);
     clear->setShortcut(QKeySequence::Delete);

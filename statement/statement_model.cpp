@@ -444,7 +444,7 @@ QVariant TotalsModel::data(const QModelIndex &index, int role) const
         return tip;
     }
     if (role == Qt::ToolTipRole && column == Reserve)
-        return u"Запас на бой и потери, %: Enter или двойной щелчок — изменить"_s;
+        return u"Запас на бой и потери, %: F2, ввод числа или двойной щелчок — изменить"_s;
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const ::Material &m = materials()[o.material];
