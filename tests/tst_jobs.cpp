@@ -31,15 +31,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
-
 class TestJobs : public QObject, protected WindowFixture {
     Q_OBJECT
 private slots:

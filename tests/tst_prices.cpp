@@ -31,12 +31,6 @@ const PriceEntry kBricks { u"brick"_s, 1450, Pack { u"поддон|поддон�
     QDate(2026, 12, 1), u"Счет № 118"_s };
 const PriceEntry kMortar { u"mortar"_s, 520000, std::nullopt, QDate(2026, 12, 1), QString() };
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The texts of a table's row.
 QStringList rowTexts(const QAbstractItemModel *model, int row)
