@@ -185,13 +185,32 @@ QList<XlsxRow> readXlsxFirstSheet(const QByteArray &bytes)
         = sharedStrings(part(bytes, entries, u"xl/sharedStrings.xml"_s, false));
     QXmlStreamReader sheet(part(bytes, entries, firstSheetPath(bytes, entries), true));
     QList<XlsxRow> rows;
+    // A row or a cell may leave out its reference: it is then the one after the previous.
+    int row = -1, column = -1;
     while (!sheet.atEnd()) {
         sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == u"row") {
+            bool ok = false;
+            const int number = sheet.attributes().value(u"r"_s).toInt(&ok);
+            row = ok ? number - 1 : row + 1;
+            column = -1;
+            if (row < 0 || row >= kMaxXlsxRows)
+                damaged(u"строка %1 вне листа"_s.arg(row + 1));
+            continue;
+        }
         if (!sheet.isStartElement() || sheet.name() != u"c")
             continue;
-        const auto [column, row] = cellPlace(sheet.attributes().value(u"r"_s));
-        if (row < 0 || row >= kMaxXlsxRows || column >= 64)
-            damaged(u"ячейка %1 вне листа"_s.arg(sheet.attributes().value(u"r"_s).left(20)));
+        const QStringView reference = sheet.attributes().value(u"r"_s);
+        if (reference.isEmpty()) {
+            ++column;
+        } else {
+            const auto place = cellPlace(reference);
+            if (place.second < 0 || place.second != row)
+                damaged(u"ячейка %1 вне листа"_s.arg(reference.left(20)));
+            column = place.first;
+        }
+        if (row < 0 || column >= 64)
+            damaged(u"ячейка вне листа"_s);
         const QString type = sheet.attributes().value(u"t"_s).toString();
         XlsxCell cell;
         // The value, or the inline string, up to the cell's end.

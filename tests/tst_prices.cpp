@@ -31,7 +31,6 @@ const PriceEntry kBricks { u"brick"_s, 1450, Pack { u"поддон|поддон�
     QDate(2026, 12, 1), u"Счет № 118"_s };
 const PriceEntry kMortar { u"mortar"_s, 520000, std::nullopt, QDate(2026, 12, 1), QString() };
 
-
 // The texts of a table's row.
 QStringList rowTexts(const QAbstractItemModel *model, int row)
 {
@@ -96,6 +95,9 @@ private slots:
     void importReportsEveryRefusedRow_data();
     void importReportsEveryRefusedRow();
     void workbookRoundTrip();
+    void damagedWorkbookChangesNothing_data();
+    void damagedWorkbookChangesNothing();
+    void priceWindowsSpeakTheirControls();
     void updateShowsOldAndNewAndUndoes();
     void savedJobKeepsItsPrices();
     void filesCarryOrderAndCost();
@@ -289,6 +291,29 @@ sheet.append(['clay', 'Глина', 'м3', 800, -3, 'мешок'])
 book.save(sys.argv[1])
 )"_s;
     QTest::newRow("Excel") << u"prices.xlsx"_s << script.toUtf8();
+    // The same rows in a workbook put together by hand, as small programs write them: inline
+    // strings, no shared strings, and no references on the rows and cells.
+    const QString bare = uR"(
+import sys, zipfile
+from xml.sax.saxutils import escape
+rows = [['Код', 'Материал', 'Ед. изм.', 'Цена, руб.', 'В упаковке', 'Упаковка', 'Дата цены', 'Источник'],
+        ['brick', 'Кирпич', 'шт.', 14.5, 480, 'поддон', 46357, 'Счет'],
+        ['tiles', 'Плитка', 'м2', 900], ['mortar', 'Раствор', 'м3', 'пять тысяч'],
+        ['concrete', 'Бетон', 'т', 6800], ['sand', 'Песок', 'м3', 1250, '', '', '32.13.2026'],
+        ['clay', 'Глина', 'м3', 800, -3, 'мешок']]
+def cell(v):
+    if isinstance(v, (int, float)):
+        return '<c><v>%s</v></c>' % v
+    return '<c t="inlineStr"><is><t>%s</t></is></c>' % escape(v)
+sheet = ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+         + ''.join('<row>' + ''.join(cell(v) for v in r) + '</row>' for r in rows)
+         + '</sheetData></worksheet>')
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="A" sheetId="1" r:id="rId1"/></sheets></workbook>')
+    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/a.xml"/></Relationships>')
+    z.writestr('xl/worksheets/a.xml', sheet)
+)"_s;
+    QTest::newRow("Excel, put together by hand") << u"bare.xlsx"_s << bare.toUtf8();
 }
 
 void TestPrices::importReportsEveryRefusedRow()
@@ -356,6 +381,76 @@ void TestPrices::workbookRoundTrip()
     QCOMPARE(
         priceListFromCsv(readFile(u"data/prices.csv"_s)).list.entries().size(), std::size_t(0));
     dialog->reject();
+}
+
+void TestPrices::damagedWorkbookChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    PriceList list;
+    list.set(kBricks);
+    QString error;
+    const QByteArray book = statementExports().priceListXlsx(list, &error);
+    QTest::newRow("cut in half") << book.left(book.size() / 2);
+    QTest::newRow("a zip's start and nothing else") << QByteArray("PK\x03\x04 and then noise");
+    QByteArray lying = book;
+    // The workbook part's size as the zip's directory states it (its name follows 46 bytes of
+    // the entry), made smaller than what it unpacks to.
+    const qsizetype directory = lying.lastIndexOf("xl/workbook.xml") - 46;
+    QCOMPARE(lying.mid(directory, 4), QByteArray("PK\x01\x02"));
+    lying[directory + 24] = 1;
+    lying[directory + 25] = 0;
+    lying[directory + 26] = 0;
+    lying[directory + 27] = 0;
+    QTest::newRow("a part larger than it says") << lying;
+}
+
+void TestPrices::damagedWorkbookChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    writeBytes(u"data/prices.xlsx"_s, bytes);
+    window()->priceListAction->trigger();
+    auto *dialog = window()->findChild<PriceListDialog *>();
+    QVERIFY(dialog);
+    int reports = 0;
+    dialog->showImportReport = [&reports](int, const QStringList &) { ++reports; };
+    QVERIFY(!runGuarded([&] { dialog->importFile(u"data/prices.xlsx"_s); }));
+    QCOMPARE(m_errors->messages.size(), 1);
+    QVERIFY2(m_errors->messages[0].startsWith(u"Не удалось прочитать книгу «prices.xlsx»: это не "
+                                              u"книга Excel или она повреждена"_s),
+        qPrintable(m_errors->messages[0]));
+    QCOMPARE(reports, 0);
+    QVERIFY(!dialog->isChanged());
+    QVERIFY(dialog->list().entries().empty());
+    dialog->reject();
+}
+
+void TestPrices::priceWindowsSpeakTheirControls()
+{
+    // Every control the keyboard reaches has a name a screen reader says, and a price cell
+    // gives the text it shows.
+    fillWithTheJob();
+    savePriceList({ kBricks });
+    window()->priceListAction->trigger();
+    auto *list = window()->findChild<PriceListDialog *>();
+    QVERIFY(list);
+    PriceUpdateDialog update(TotalsModel(model()).orders(), JobOrder {},
+        loadPriceList(window()->priceListFile).list, window());
+    for (QWidget *dialog : { static_cast<QWidget *>(list), static_cast<QWidget *>(&update) }) {
+        for (QWidget *control : dialog->findChildren<QWidget *>()) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                QVERIFY2(!QAccessible::queryAccessibleInterface(control)
+                              ->text(QAccessible::Name)
+                              .isEmpty(),
+                    qPrintable(control->objectName() + u' '
+                        + QString::fromLatin1(control->metaObject()->className())));
+        }
+    }
+    QAccessibleTableInterface *cells
+        = QAccessible::queryAccessibleInterface(list->table)->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->cellAt(rowOf(list->table->model(), u"brick"_s), 3)->text(QAccessible::Name),
+        u"14,50"_s);
+    list->reject();
 }
 
 void TestPrices::updateShowsOldAndNewAndUndoes()
