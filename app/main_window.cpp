@@ -359,6 +359,11 @@ void TForm1::closeEvent(QCloseEvent *event)
             m_statementWindow->close();
         return;
     }
+    // The price list's changes are asked about first, then the job's.
+    if (m_statementWindow && !m_statementWindow->closePriceList(false)) {
+        event->ignore();
+        return;
+    }
     // A changed job is not lost: «Да» saves it to its file (asking where for a new one), «Нет»
     // drops the changes, «Отмена» keeps the window open.
     if (m_statement && m_statement->hasUnsavedChanges()) {
@@ -398,6 +403,9 @@ void TForm1::closeFromOutside()
         recoveryError = u"Не удалось сохранить копию ведомости для восстановления"_s;
     }
     const bool historySaved = m_historySaved || runGuarded([this] { FormClose(); });
+    // The price list's unsaved changes go beside it, to be offered when it is opened again.
+    if (m_statementWindow)
+        m_statementWindow->closePriceList(true);
     // A question or dialog still open is cancelled; its loop ends and the close goes on after.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
@@ -506,6 +514,8 @@ bool TForm1::commitData()
     const bool jobKept = runGuarded([this] { writeRecoveryNow(); });
     const bool historySaved
         = runGuarded([this] { writeLogFile(closingLogPath(), logFileBytes(m_log.text())); });
+    if (m_statementWindow)
+        m_statementWindow->closePriceList(true);
     m_sessionEnding = true; // the close that follows asks nothing
     return jobKept && historySaved;
 }

@@ -51,6 +51,11 @@ QTableView *makePriceTable(const QString &name)
 }
 } // namespace
 
+QString unsavedPriceListPath(const QString &path)
+{
+    return path + u".unsaved"_s;
+}
+
 QString priceText(const PriceEntry *entry, const QString &unit)
 {
     if (!entry)
@@ -80,8 +85,8 @@ public:
         beginResetModel();
         for (const auto &[key, e] : imported.entries())
             m_list.set(e);
-        endResetModel();
         changed = true;
+        endResetModel();
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -235,6 +240,9 @@ PriceListDialog::PriceListDialog(const PriceList &list, const QString &path, QWi
         if (current.isValid() && (m_model->flags(current) & Qt::ItemIsEditable))
             m_model->setData(current, QString(), Qt::EditRole);
     });
+    // Every change is kept beside the list at once: a kill loses none of them.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &PriceListDialog::keepUnsavedChanges);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &PriceListDialog::keepUnsavedChanges);
     connect(m_model, &PriceListModel::editRefused, this, [this](const QString &message) {
         QTimer::singleShot(0, this, [message] { reportError(message); });
     });
@@ -319,6 +327,7 @@ bool PriceListDialog::save()
     if (!runGuarded([this] { savePriceList(m_path, m_model->list()); }))
         return false;
     m_model->changed = false;
+    QFile::remove(unsavedPriceListPath(m_path));
     return true;
 }
 
@@ -328,20 +337,52 @@ void PriceListDialog::accept()
         QDialog::accept();
 }
 
+bool PriceListDialog::mayClose()
+{
+    if (!isChanged())
+        return true;
+    switch (askToSaveChanges()) {
+    case QMessageBox::Yes:
+        return save();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PriceListDialog::reject()
 {
-    if (isChanged()) {
-        switch (askToSaveChanges()) {
-        case QMessageBox::Yes:
-            accept();
-            return;
-        case QMessageBox::No:
-            break;
-        default:
-            return;
-        }
-    }
+    if (!mayClose())
+        return;
+    QFile::remove(unsavedPriceListPath(m_path)); // saved, or dropped by the user's word
     QDialog::reject();
+}
+
+void PriceListDialog::keepUnsavedChanges()
+{
+    if (!isChanged())
+        return;
+    // Written beside the list, never over it: offered the next time the list is opened, if the
+    // program stops before the user saves or drops the changes.
+    try {
+        writeFileAtomically(unsavedPriceListPath(m_path), priceListCsv(m_model->list()));
+    } catch (const EInOutError &) {
+        // Kept in the window still; the save itself will say what is wrong with the folder.
+    }
+}
+
+void PriceListDialog::closeKeepingChanges()
+{
+    keepUnsavedChanges();
+    m_model->changed = false;
+    QDialog::reject();
+}
+
+void PriceListDialog::markChanged()
+{
+    m_model->changed = true;
+    keepUnsavedChanges();
 }
 
 void PriceListDialog::importFile(const QString &path)

@@ -36,6 +36,16 @@ public:
 
     void accept() override; // saves; stays open when that fails
     void reject() override; // asks about unsaved changes
+    // Asks about unsaved changes: true when the dialog may close (saved, or dropped).
+    bool mayClose();
+    // Unsaved changes are kept in a copy beside the list (never over it) after every change,
+    // offered the next time the list is opened if the program stops before they are saved or
+    // dropped. When it is stopped from outside, the dialog closes keeping them, without a
+    // question.
+    void keepUnsavedChanges();
+    void closeKeepingChanges();
+    // The list shown is not the one saved (a restored copy of unsaved changes).
+    void markChanged();
 
     // The day a newly typed price is dated with.
     std::function<QDate()> today = &QDate::currentDate;
@@ -74,5 +84,7 @@ private:
     int m_changed = 0;
 };
 
-// The price list's texts: «1 250,00 руб. за шт.», «поддон (480 шт.)».
+// The price list's texts: «1 250,00 руб. за шт.».
 QString priceText(const PriceEntry *entry, const QString &unit);
+// Where the unsaved changes of the list at `path` are kept when the program is stopped.
+QString unsavedPriceListPath(const QString &path);

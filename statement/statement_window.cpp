@@ -298,6 +298,13 @@ StatementWindow::StatementWindow(
         }
     };
     priceListFile = priceListPath();
+    askToRestorePrices = [this](const QDateTime &when) {
+        return askYesNoCancel(this, u"Прайс-лист"_s,
+            u"Восстановить изменения прайс-листа, не сохраненные %1?"_s.arg(
+                QLocale().toString(when, QLocale::ShortFormat)),
+            u"Программа была остановлена, когда прайс-лист был открыт с изменениями. «Да» — "
+            u"открыть его с ними, «Нет» — отбросить их."_s);
+    };
 
     costLabel = new QLabel;
     costLabel->setObjectName(u"CostLabel"_s);
@@ -755,6 +762,21 @@ void StatementWindow::buildMenus()
     pricesMenu->addAction(priceListAction);
 }
 
+bool StatementWindow::closePriceList(bool stopping)
+{
+    auto *dialog = findChild<PriceListDialog *>();
+    if (!dialog || !dialog->isVisible())
+        return true;
+    if (stopping) {
+        dialog->closeKeepingChanges();
+        return true;
+    }
+    if (!dialog->mayClose())
+        return false;
+    dialog->QDialog::reject();
+    return true;
+}
+
 void StatementWindow::updateCost()
 {
     const bool shown = m_totals->orderShown();
@@ -820,9 +842,29 @@ void StatementWindow::changeVat()
 
 void StatementWindow::openPriceList()
 {
-    const PriceImport loaded = loadPriceList(priceListFile);
+    if (auto *open = findChild<PriceListDialog *>(); open && open->isVisible()) {
+        open->activateWindow();
+        return;
+    }
+    PriceImport loaded = loadPriceList(priceListFile);
+    // Changes left unsaved when the program was stopped: the user says whether to go on with
+    // them; either way the copy goes once it is answered.
+    bool restored = false;
+    const QString unsaved = unsavedPriceListPath(priceListFile);
+    if (QFileInfo::exists(unsaved)) {
+        const int answer = askToRestorePrices(QFileInfo(unsaved).lastModified());
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes) {
+            loaded = loadPriceList(unsaved);
+            restored = true;
+        }
+        QFile::remove(unsaved);
+    }
     auto *dialog = new PriceListDialog(loaded.list, priceListFile, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (restored)
+        dialog->markChanged();
     connect(dialog, &QDialog::finished, this, [this] { activateWindow(); });
     dialog->open();
     if (!loaded.refused.isEmpty())

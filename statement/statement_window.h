@@ -85,6 +85,13 @@ public:
     void updatePrices();
     void changeVat(); // asks for the VAT rate
     void openPriceList(); // the price list window
+    // Before the program closes: an open price list with unsaved changes is asked about (false:
+    // the user kept it open), or, when the program is `stopping` from outside, its changes are
+    // kept beside the list without a question.
+    bool closePriceList(bool stopping);
+    // Asked when changes of the price list were left unsaved by a stopped program (when):
+    // QMessageBox::Yes, No or Cancel. Tests answer it themselves.
+    std::function<int(const QDateTime &when)> askToRestorePrices;
     // Asked with the job's and the list's prices: the order figures to take, or none. Tests
     // answer it themselves.
     std::function<std::optional<JobOrder>(PriceUpdateDialog &dialog)> askToUpdatePrices;

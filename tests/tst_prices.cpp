@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -98,6 +99,9 @@ private slots:
     void damagedWorkbookChangesNothing_data();
     void damagedWorkbookChangesNothing();
     void priceWindowsSpeakTheirControls();
+    void closingAsksAboutUnsavedPrices();
+    void stoppedProgramKeepsUnsavedPrices_data();
+    void stoppedProgramKeepsUnsavedPrices();
     void updateShowsOldAndNewAndUndoes();
     void savedJobKeepsItsPrices();
     void filesCarryOrderAndCost();
@@ -451,6 +455,85 @@ void TestPrices::priceWindowsSpeakTheirControls()
     QCOMPARE(cells->cellAt(rowOf(list->table->model(), u"brick"_s), 3)->text(QAccessible::Name),
         u"14,50"_s);
     list->reject();
+}
+
+void TestPrices::closingAsksAboutUnsavedPrices()
+{
+    savePriceList({ kBricks });
+    window()->priceListAction->trigger();
+    QPointer<PriceListDialog> dialog = window()->findChild<PriceListDialog *>();
+    QVERIFY(dialog);
+    int asked = 0;
+    dialog->askToSaveChanges = [&asked] {
+        ++asked;
+        return int(QMessageBox::Cancel);
+    };
+    const int mortar = rowOf(dialog->table->model(), u"mortar"_s);
+    typeIntoCell(dialog->table, dialog->table->model()->index(mortar, 3), u"5200"_s);
+    QTRY_VERIFY(dialog->isChanged());
+    // Closing the program asks about the list first; «Отмена» keeps everything open.
+    QVERIFY(!m_window->close());
+    QCOMPARE(asked, 1);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(dialog && dialog->isVisible());
+    // «Да» saves it, and the program goes on closing.
+    dialog->askToSaveChanges = [] { return int(QMessageBox::Yes); };
+    QVERIFY(m_window->close());
+    QCOMPARE(loadPriceList(window()->priceListFile).list.find(u"mortar"_s)->priceKopecks,
+        qint64(520000));
+    QVERIFY(!QFile::exists(unsavedPriceListPath(window()->priceListFile)));
+}
+
+void TestPrices::stoppedProgramKeepsUnsavedPrices_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restored") << true;
+    QTest::newRow("dropped") << false;
+}
+
+void TestPrices::stoppedProgramKeepsUnsavedPrices()
+{
+    QFETCH(bool, restore);
+    savePriceList({ kBricks });
+    const QByteArray saved = readFile(window()->priceListFile);
+    window()->priceListAction->trigger();
+    QPointer<PriceListDialog> dialog = window()->findChild<PriceListDialog *>();
+    QVERIFY(dialog);
+    int asked = 0;
+    dialog->askToSaveChanges = [&asked] {
+        ++asked;
+        return int(QMessageBox::Cancel);
+    };
+    const int mortar = rowOf(dialog->table->model(), u"mortar"_s);
+    typeIntoCell(dialog->table, dialog->table->model()->index(mortar, 3), u"5200"_s);
+    // Kept beside the list at once, so a kill loses nothing; the list itself is untouched.
+    const QString unsaved = unsavedPriceListPath(window()->priceListFile);
+    QTRY_VERIFY(QFile::exists(unsaved));
+    QVERIFY(priceListFromCsv(readFile(unsaved)).list.find(u"mortar"_s));
+    // A stop from outside closes the window without a question.
+    m_window->closeFromOutside();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(asked, 0);
+    QCOMPARE(readFile(window()->priceListFile), saved);
+    QVERIFY(QFile::exists(unsaved));
+
+    // Opened again, the list offers the changes.
+    int offered = 0;
+    window()->askToRestorePrices = [&](const QDateTime &) {
+        ++offered;
+        return int(restore ? QMessageBox::Yes : QMessageBox::No);
+    };
+    window()->openPriceList();
+    QCOMPARE(offered, 1);
+    dialog = window()->findChild<PriceListDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->isChanged(), restore);
+    QCOMPARE(dialog->list().find(u"mortar"_s) != nullptr, restore);
+    QCOMPARE(QFile::exists(unsaved), restore); // still kept while unsaved
+    dialog->askToSaveChanges = [] { return int(QMessageBox::No); };
+    dialog->reject();
+    QVERIFY(!QFile::exists(unsaved));
+    QCOMPARE(readFile(window()->priceListFile), saved);
 }
 
 void TestPrices::updateShowsOldAndNewAndUndoes()
