@@ -100,6 +100,7 @@ private slots:
     void damagedWorkbookChangesNothing();
     void priceWindowsSpeakTheirControls();
     void closingAsksAboutUnsavedPrices();
+    void failedSaveKeepsTheWindow();
     void stoppedProgramKeepsUnsavedPrices_data();
     void stoppedProgramKeepsUnsavedPrices();
     void updateShowsOldAndNewAndUndoes();
@@ -482,6 +483,26 @@ void TestPrices::closingAsksAboutUnsavedPrices()
     QCOMPARE(loadPriceList(window()->priceListFile).list.find(u"mortar"_s)->priceKopecks,
         qint64(520000));
     QVERIFY(!QFile::exists(unsavedPriceListPath(window()->priceListFile)));
+}
+
+void TestPrices::failedSaveKeepsTheWindow()
+{
+    // The list's folder cannot be made: a file stands where it would be.
+    writeBytes(u"data/share"_s, "a file, not a folder");
+    window()->priceListFile = QDir::current().absoluteFilePath(u"data/share/prices.csv"_s);
+    window()->priceListAction->trigger();
+    auto *dialog = window()->findChild<PriceListDialog *>();
+    QVERIFY(dialog);
+    typeIntoCell(dialog->table, dialog->table->model()->index(0, 3), u"14,5"_s);
+    QTRY_VERIFY(dialog->isChanged());
+    dialog->buttons->button(QDialogButtonBox::Save)->click();
+    QCOMPARE(m_errors->messages.size(), 1);
+    QVERIFY2(m_errors->messages[0].startsWith(u"Не удалось сохранить прайс-лист в файл «"_s),
+        qPrintable(m_errors->messages[0]));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->isChanged());
+    dialog->askToSaveChanges = [] { return int(QMessageBox::No); };
+    dialog->reject();
 }
 
 void TestPrices::stoppedProgramKeepsUnsavedPrices_data()
