@@ -114,6 +114,11 @@ private:
     void savePriceList(const std::vector<PriceEntry> &entries);
     // «Обновить цены» answered «Применить»; the dialog's rows as they were shown.
     QList<QStringList> updatePrices();
+    // «Прайс-лист…» opened from the menu.
+    PriceListDialog *openPriceList();
+    // The list of bricks opened, mortar's price typed and not saved; every question about it
+    // counted in `asked` and answered «Отмена».
+    PriceListDialog *openWithAnUnsavedPrice(int *asked);
 };
 
 void TestPrices::init()
@@ -152,6 +157,30 @@ QList<QStringList> TestPrices::updatePrices()
     };
     window()->updatePricesAction->trigger();
     return shown;
+}
+
+PriceListDialog *TestPrices::openPriceList()
+{
+    window()->priceListAction->trigger();
+    auto *dialog = window()->findChild<PriceListDialog *>();
+    if (dialog)
+        dialog->today = [] { return QDate(2026, 12, 11); };
+    return dialog;
+}
+
+PriceListDialog *TestPrices::openWithAnUnsavedPrice(int *asked)
+{
+    savePriceList({ kBricks });
+    PriceListDialog *dialog = openPriceList();
+    if (!dialog)
+        return nullptr;
+    dialog->askToSaveChanges = [asked] {
+        ++*asked;
+        return int(QMessageBox::Cancel);
+    };
+    const int mortar = rowOf(dialog->table->model(), u"mortar"_s);
+    typeIntoCell(dialog->table, dialog->table->model()->index(mortar, 3), u"5200"_s);
+    return dialog;
 }
 
 void TestPrices::orderColumnsFollowTheMenu()
@@ -210,11 +239,9 @@ void TestPrices::reserveTypedInTheTotals()
 
 void TestPrices::priceListTypedAndSaved()
 {
-    window()->priceListAction->trigger();
-    auto *dialog = window()->findChild<PriceListDialog *>();
+    PriceListDialog *dialog = openPriceList();
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
-    dialog->today = [] { return QDate(2026, 12, 11); };
     QTableView *table = dialog->table;
     const int bricks = rowOf(table->model(), u"brick"_s);
     typeIntoCell(table, table->model()->index(bricks, 3), u"14,5"_s);
@@ -332,8 +359,7 @@ void TestPrices::importReportsEveryRefusedRow()
     } else {
         writeBytes(path, bytes);
     }
-    window()->priceListAction->trigger();
-    auto *dialog = window()->findChild<PriceListDialog *>();
+    PriceListDialog *dialog = openPriceList();
     QVERIFY(dialog);
     int taken = -1;
     QStringList refused;
@@ -379,8 +405,7 @@ void TestPrices::workbookRoundTrip()
     QVERIFY(cells.contains(u"Прайс-лист\tcell\t4\t4\tn\t12345678901.23\t#,##0.00\n"_s));
     QVERIFY(cells.contains(u"Прайс-лист\tcell\t2\t7\ts\t2026-12-01 00:00:00\tdd.mm.yyyy\n"_s));
     // The CSV export writes the same list.
-    window()->priceListAction->trigger();
-    auto *dialog = window()->findChild<PriceListDialog *>();
+    PriceListDialog *dialog = openPriceList();
     QVERIFY(dialog);
     dialog->exportFile(u"data/prices.csv"_s); // the dialog's list: empty here
     QCOMPARE(
@@ -413,8 +438,7 @@ void TestPrices::damagedWorkbookChangesNothing()
 {
     QFETCH(QByteArray, bytes);
     writeBytes(u"data/prices.xlsx"_s, bytes);
-    window()->priceListAction->trigger();
-    auto *dialog = window()->findChild<PriceListDialog *>();
+    PriceListDialog *dialog = openPriceList();
     QVERIFY(dialog);
     int reports = 0;
     dialog->showImportReport = [&reports](int, const QStringList &) { ++reports; };
@@ -435,8 +459,7 @@ void TestPrices::priceWindowsSpeakTheirControls()
     // gives the text it shows.
     fillWithTheJob();
     savePriceList({ kBricks });
-    window()->priceListAction->trigger();
-    auto *list = window()->findChild<PriceListDialog *>();
+    PriceListDialog *list = openPriceList();
     QVERIFY(list);
     PriceUpdateDialog update(TotalsModel(model()).orders(), JobOrder {},
         loadPriceList(window()->priceListFile).list, window());
@@ -460,17 +483,9 @@ void TestPrices::priceWindowsSpeakTheirControls()
 
 void TestPrices::closingAsksAboutUnsavedPrices()
 {
-    savePriceList({ kBricks });
-    window()->priceListAction->trigger();
-    QPointer<PriceListDialog> dialog = window()->findChild<PriceListDialog *>();
-    QVERIFY(dialog);
     int asked = 0;
-    dialog->askToSaveChanges = [&asked] {
-        ++asked;
-        return int(QMessageBox::Cancel);
-    };
-    const int mortar = rowOf(dialog->table->model(), u"mortar"_s);
-    typeIntoCell(dialog->table, dialog->table->model()->index(mortar, 3), u"5200"_s);
+    QPointer<PriceListDialog> dialog = openWithAnUnsavedPrice(&asked);
+    QVERIFY(dialog);
     QTRY_VERIFY(dialog->isChanged());
     // Closing the program asks about the list first; «Отмена» keeps everything open.
     QVERIFY(!m_window->close());
@@ -490,8 +505,7 @@ void TestPrices::failedSaveKeepsTheWindow()
     // The list's folder cannot be made: a file stands where it would be.
     writeBytes(u"data/share"_s, "a file, not a folder");
     window()->priceListFile = QDir::current().absoluteFilePath(u"data/share/prices.csv"_s);
-    window()->priceListAction->trigger();
-    auto *dialog = window()->findChild<PriceListDialog *>();
+    PriceListDialog *dialog = openPriceList();
     QVERIFY(dialog);
     typeIntoCell(dialog->table, dialog->table->model()->index(0, 3), u"14,5"_s);
     QTRY_VERIFY(dialog->isChanged());
@@ -515,18 +529,10 @@ void TestPrices::stoppedProgramKeepsUnsavedPrices_data()
 void TestPrices::stoppedProgramKeepsUnsavedPrices()
 {
     QFETCH(bool, restore);
-    savePriceList({ kBricks });
-    const QByteArray saved = readFile(window()->priceListFile);
-    window()->priceListAction->trigger();
-    QPointer<PriceListDialog> dialog = window()->findChild<PriceListDialog *>();
-    QVERIFY(dialog);
     int asked = 0;
-    dialog->askToSaveChanges = [&asked] {
-        ++asked;
-        return int(QMessageBox::Cancel);
-    };
-    const int mortar = rowOf(dialog->table->model(), u"mortar"_s);
-    typeIntoCell(dialog->table, dialog->table->model()->index(mortar, 3), u"5200"_s);
+    QPointer<PriceListDialog> dialog = openWithAnUnsavedPrice(&asked);
+    QVERIFY(dialog);
+    const QByteArray saved = readFile(window()->priceListFile);
     // Kept beside the list at once, so a kill loses nothing; the list itself is untouched.
     const QString unsaved = unsavedPriceListPath(window()->priceListFile);
     QTRY_VERIFY(QFile::exists(unsaved));
