@@ -187,7 +187,8 @@ JobOrder readOrder(const QJsonValue &value)
             const double units = p.value(u"pack_units"_s).toDouble(0);
             if (!(units > 0) || units > kMaxPackUnits)
                 return refuse(u"неверная упаковка материала «%1»"_s.arg(entry.material));
-            entry.pack = Pack { p.value(u"pack_name"_s).toString().left(100), units };
+            entry.pack
+                = Pack { p.value(u"pack_name"_s).toString().left(kMaxPackNameLength), units };
         }
         const QString date = p.value(u"date"_s).toString();
         entry.date = QDate::fromString(date, Qt::ISODate);

@@ -185,14 +185,18 @@ public:
         } else if (index.column() == PackName) {
             if (!e.pack)
                 return refuse(u"сначала укажите, сколько единиц в упаковке"_s);
-            e.pack->name = text.left(100);
+            if (text.size() > kMaxPackNameLength)
+                return refuse(u"название упаковки длиннее %1 знаков"_s.arg(kMaxPackNameLength));
+            e.pack->name = text;
         } else if (index.column() == Date) {
             e.date = QDate::fromString(text, u"dd.MM.yyyy"_s);
             if (!text.isEmpty() && !e.date.isValid())
                 return refuse(
                     u"дата «%1» не принята: нужна дата вида ДД.ММ.ГГГГ"_s.arg(text.left(40)));
         } else {
-            e.source = value.toString().left(kMaxSourceLength);
+            if (value.toString().size() > kMaxSourceLength)
+                return refuse(u"источник длиннее %1 знаков"_s.arg(kMaxSourceLength));
+            e.source = value.toString();
         }
         m_list.set(e);
         return finish(index.row());

@@ -176,7 +176,11 @@ PriceImport priceListFromRows(const QList<QStringList> &rows)
             continue;
         }
         PriceEntry entry { key, *price, std::nullopt, QDate(),
-            unprotected(row.value(7).trimmed()).left(kMaxSourceLength) };
+            unprotected(row.value(7).trimmed()) };
+        if (entry.source.size() > kMaxSourceLength) {
+            refuse(u"источник длиннее %1 знаков"_s.arg(kMaxSourceLength));
+            continue;
+        }
         if (const QString units = row.value(4).trimmed(); !units.isEmpty()) {
             bool ok = false;
             const double size = QString(units).replace(u',', u'.').toDouble(&ok);
@@ -184,7 +188,12 @@ PriceImport priceListFromRows(const QList<QStringList> &rows)
                 refuse(u"в упаковке «%1» — не число больше нуля"_s.arg(units));
                 continue;
             }
-            entry.pack = Pack { unprotected(row.value(5).trimmed()), size };
+            const QString name = unprotected(row.value(5).trimmed());
+            if (name.size() > kMaxPackNameLength) {
+                refuse(u"название упаковки длиннее %1 знаков"_s.arg(kMaxPackNameLength));
+                continue;
+            }
+            entry.pack = Pack { name, size };
         }
         if (const QString date = row.value(6).trimmed(); !date.isEmpty()) {
             entry.date = QDate::fromString(date, u"dd.MM.yyyy"_s);

@@ -13,10 +13,11 @@
 #include <map>
 #include <optional>
 
-// The highest unit price taken, the most units in a pack and the longest source text.
+// The highest unit price taken, the most units in a pack, the longest source and pack name.
 inline constexpr qint64 kMaxKopecks = 999'999'999'999'999;
 inline constexpr double kMaxPackUnits = 1e9;
 inline constexpr qsizetype kMaxSourceLength = 1000;
+inline constexpr qsizetype kMaxPackNameLength = 100;
 
 struct PriceEntry {
     QString material; // key into the material table

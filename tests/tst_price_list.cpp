@@ -66,6 +66,7 @@ void TestPriceList::csvRoundTrip()
 
 void TestPriceList::importReportsEveryBadRow()
 {
+    // Texts too long for the job file are refused whole, never cut.
     const QByteArray csv
         = "Код;Материал;Ед. изм.;Цена, руб.;В упаковке;Упаковка;Дата цены;Источник\r\n"
           "brick;Кирпич;шт.;12,50;480;поддон;01.12.2026;завод\r\n"
@@ -76,15 +77,18 @@ void TestPriceList::importReportsEveryBadRow()
           "rags;Ветошь;кг;45;;;2026-12-01;\r\n"
           "cement\r\n"
           "\r\n"
-          "sawdust;Опилки;м3;1 200,00;;;;\r\n";
+          "sawdust;Опилки;м3;1 200,00;;;;\r\n"
+          "bitumen;Битум;кг;50;10;"
+        + QByteArray(101, 'x') + ";;\r\n" + "turf;Дерн;м2;30;;;;" + QByteArray(1001, 'x') + "\r\n";
     const PriceImport imported = priceListFromCsv(csv);
     QCOMPARE(imported.refused,
         (QStringList { u"строка 3: неизвестный материал «tiles»"_s,
             u"строка 4: единица «кг» не та: Раствор считается в «м3»"_s,
             u"строка 5: цена «шестьсот» не число рублей с копейками"_s,
             u"строка 6: в упаковке «-2» — не число больше нуля"_s,
-            u"строка 7: дата «2026-12-01» не в виде ДД.ММ.ГГГГ"_s,
-            u"строка 8: не хватает полей"_s }));
+            u"строка 7: дата «2026-12-01» не в виде ДД.ММ.ГГГГ"_s, u"строка 8: не хватает полей"_s,
+            u"строка 11: название упаковки длиннее 100 знаков"_s,
+            u"строка 12: источник длиннее 1000 знаков"_s }));
     QCOMPARE(imported.list.entries().size(), std::size_t(2));
     QCOMPARE(imported.list.find(u"sawdust"_s)->priceKopecks, qint64(120000));
     QCOMPARE(imported.list.find(u"brick"_s)->date, QDate(2026, 12, 1));
