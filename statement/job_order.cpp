@@ -105,13 +105,6 @@ OrderCost jobCost(const std::vector<MaterialOrder> &orders, int vatBasisPoints)
     return orderCost(lines, vatBasisPoints);
 }
 
-QString orderQuantityText(double quantity, QChar separator)
-{
-    return QLocale::c()
-        .toString(quantity, 'f', QLocale::FloatingPointShortest)
-        .replace(u'.', separator);
-}
-
 QString orderText(const MaterialOrder &order, QChar separator)
 {
     const QString unit = QString::fromUtf16(materials()[order.material].unit);
@@ -125,15 +118,6 @@ QString packsText(const MaterialOrder &order)
         return {};
     return QLocale(QLocale::Russian, QLocale::Russia).toString(*order.line.packs) + u' '
         + packName(*order.price->pack, *order.line.packs);
-}
-
-QString plainKopecks(qint64 kopecks, QChar separator)
-{
-    const qint64 whole = kopecks / 100;
-    const qint64 part = std::abs(kopecks % 100);
-    const QString sign = kopecks < 0 && whole == 0 ? u"-"_s : QString();
-    return sign + QString::number(whole) + separator
-        + QString::number(part).rightJustified(2, u'0');
 }
 
 QString costDisclaimer()

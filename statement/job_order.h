@@ -57,14 +57,10 @@ std::vector<MaterialOrder> materialOrders(
     const std::vector<MaterialQuantity> &totals, const JobOrder &order);
 OrderCost jobCost(const std::vector<MaterialOrder> &orders, int vatBasisPoints);
 
-// The quantity to order in the fewest digits that give it back, «4368», «2,59875».
-QString orderQuantityText(double quantity, QChar separator);
 // «24 поддона = 11 520 шт.» where a pack is set, «4 368 шт.» otherwise.
 QString orderText(const MaterialOrder &order, QChar separator);
 // «24 поддона», or empty without a pack.
 QString packsText(const MaterialOrder &order);
-// A sum in roubles for a spreadsheet: «11137,50», no blanks between thousands.
-QString plainKopecks(qint64 kopecks, QChar separator);
 
 // What the cost lines say under the totals: that the prices are the user's own.
 QString costDisclaimer();

@@ -103,20 +103,41 @@ OrderCost orderCost(const std::vector<OrderLine> &lines, int vatBasisPoints)
     return cost;
 }
 
+namespace {
+// Whole roubles as `whole` writes them, and two kopeck digits after the separator.
+QString kopecksText(qint64 kopecks, QChar separator, QString (*whole)(qint64))
+{
+    const qint64 roubles = kopecks / 100;
+    const qint64 part = std::abs(kopecks % 100);
+    const QString sign = kopecks < 0 && roubles == 0 ? u"-"_s : QString();
+    return sign + whole(roubles) + separator + QString::number(part).rightJustified(2, u'0');
+}
+} // namespace
+
 QString formatKopecks(qint64 kopecks)
 {
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    const qint64 whole = kopecks / 100;
-    const qint64 part = std::abs(kopecks % 100);
-    const QString sign = kopecks < 0 && whole == 0 ? u"-"_s : QString();
-    return sign + russian.toString(whole) + u',' + QString::number(part).rightJustified(2, u'0');
+    return kopecksText(kopecks, u',', [](qint64 roubles) {
+        return QLocale(QLocale::Russian, QLocale::Russia).toString(roubles);
+    });
+}
+
+QString plainKopecks(qint64 kopecks, QChar separator)
+{
+    return kopecksText(kopecks, separator, [](qint64 roubles) { return QString::number(roubles); });
+}
+
+QString shortestText(double value, QChar separator, bool grouped)
+{
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    if (!grouped)
+        russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return russian.toString(value, 'f', QLocale::FloatingPointShortest).replace(u',', separator);
 }
 
 QString packText(const OrderLine &line, const Pack &pack, const QString &unit, QChar separator)
 {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QString units = russian.toString(line.toOrder, 'f', QLocale::FloatingPointShortest);
-    units.replace(u',', separator);
+    const QString units = shortestText(line.toOrder, separator, true);
     if (!line.packs)
         return units + u' ' + unit;
     return russian.toString(*line.packs) + u' ' + packName(pack, *line.packs) + u" = "_s + units

@@ -63,6 +63,12 @@ OrderCost orderCost(const std::vector<OrderLine> &lines, int vatBasisPoints);
 
 // "11 137,50": roubles with thin groups and two kopeck digits.
 QString formatKopecks(qint64 kopecks);
+// A sum in roubles for a spreadsheet: «11137,50», no blanks between thousands.
+QString plainKopecks(qint64 kopecks, QChar separator);
+// A number in the fewest digits that give it back, in fixed notation, decimals after
+// `separator`: «2,59875»; «11 520» with the Russian thousands separator when `grouped`, «11520»
+// without.
+QString shortestText(double value, QChar separator, bool grouped);
 // «24 поддона = 11 520 шт.» for a line with packs; the quantity alone otherwise («4 368 шт.»),
 // decimals after `separator`.
 QString packText(

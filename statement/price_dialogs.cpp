@@ -31,12 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 enum PriceColumn { Key, Name, Unit, Price, PackUnits, PackName, Date, Source, ColumnCount };
 
-QString packUnitsText(double units)
-{
-    return QLocale(QLocale::Russian, QLocale::Russia)
-        .toString(units, 'f', QLocale::FloatingPointShortest);
-}
-
 QTableView *makePriceTable(const QString &name)
 {
     auto *view = new QTableView;
@@ -133,7 +127,7 @@ public:
         case Price:
             return e ? formatKopecks(e->priceKopecks) : QString();
         case PackUnits:
-            return e && e->pack ? packUnitsText(e->pack->units) : QString();
+            return e && e->pack ? shortestText(e->pack->units, u',', true) : QString();
         case PackName:
             return e && e->pack ? e->pack->name : QString();
         case Date:

@@ -67,12 +67,6 @@ QList<QStringList> csvRows(const QString &text)
     return rows;
 }
 
-QString numberText(double value)
-{
-    return QLocale(QLocale::Russian)
-        .toString(value, 'f', QLocale::FloatingPointShortest)
-        .remove(QChar(0x00A0));
-}
 } // namespace
 
 const PriceEntry *PriceList::find(const QString &material) const
@@ -120,12 +114,11 @@ QByteArray priceListCsv(const PriceList &list)
     QString out = priceListColumns().join(u';') + u"\r\n"_s;
     for (const auto &[key, e] : list.entries()) {
         const Material *m = findMaterial(key);
-        const QString money = QString::number(e.priceKopecks / 100) + u','
-            + QString::number(e.priceKopecks % 100).rightJustified(2, u'0');
         const QStringList fields { csvField(key),
             csvField(m ? QString::fromUtf16(m->name) : QString()),
-            csvField(m ? QString::fromUtf16(m->unit) : QString()), money,
-            e.pack ? numberText(e.pack->units) : QString(),
+            csvField(m ? QString::fromUtf16(m->unit) : QString()),
+            plainKopecks(e.priceKopecks, u','),
+            e.pack ? shortestText(e.pack->units, u',', false) : QString(),
             csvTextField(e.pack ? e.pack->name : QString()),
             e.date.isValid() ? e.date.toString(u"dd.MM.yyyy"_s) : QString(),
             csvTextField(e.source) };

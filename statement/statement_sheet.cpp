@@ -64,7 +64,7 @@ void appendOrderCells(SheetRow &row, const MaterialOrder &o, QChar separator)
 {
     row.push_back({ percentText(o.reserveBasisPoints, separator), o.reserveBasisPoints / 100.0 });
     if (std::isfinite(o.line.toOrder))
-        row.push_back({ orderQuantityText(o.line.toOrder, separator), o.line.toOrder });
+        row.push_back({ shortestText(o.line.toOrder, separator, false), o.line.toOrder });
     else
         row.push_back(textCell(u"переполнение"_s));
     row.push_back(textCell(packsText(o)));

@@ -228,15 +228,6 @@ StatementWindow::StatementWindow(
     printButton->setToolTip(u"Просмотреть и напечатать ведомость"_s);
     editButton->setToolTip(u"Изменить исходные данные позиции (Enter)"_s);
     deleteButton->setToolTip(u"Удалить выбранные позиции (Del)"_s);
-    connect(excelButton, &QPushButton::clicked, this,
-        guarded([this] { exportWithDialog(Format::Excel); }));
-    connect(
-        csvButton, &QPushButton::clicked, this, guarded([this] { exportWithDialog(Format::Csv); }));
-    connect(
-        pdfButton, &QPushButton::clicked, this, guarded([this] { exportWithDialog(Format::Pdf); }));
-    connect(printButton, &QPushButton::clicked, this, guarded([this] { print(); }));
-    connect(editButton, &QPushButton::clicked, this, guarded([this] { editInputs(); }));
-    connect(deleteButton, &QPushButton::clicked, this, guarded([this] { deleteSelected(); }));
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : { excelButton, csvButton, pdfButton, printButton })
@@ -251,6 +242,12 @@ StatementWindow::StatementWindow(
     totalsLabel->setBuddy(totalsView);
 
     buildMenus();
+    // A button does what its action does.
+    const std::pair<QPushButton *, QAction *> buttonActions[] = { { excelButton, excelAction },
+        { csvButton, csvAction }, { pdfButton, pdfAction }, { printButton, printAction },
+        { editButton, editAction }, { deleteButton, deleteAction } };
+    for (const auto &[button, action] : buttonActions)
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
     askToSaveChanges = [this] {
         return askYesNoCancel(this, u"Ведомость материалов"_s,
             u"Сохранить изменения в ведомости?"_s,
@@ -744,15 +741,11 @@ void StatementWindow::buildMenus()
     orderAction->setToolTip(u"Показать запас, количество к заказу, цены и стоимость"_s);
     connect(orderAction, &QAction::triggered, this,
         guarded([this] { showOrder(orderAction->isChecked()); }));
-    updatePricesAction = new QAction(u"&Обновить цены…"_s, this);
-    updatePricesAction->setObjectName(u"UpdatePricesAction"_s);
-    connect(updatePricesAction, &QAction::triggered, this, guarded([this] { updatePrices(); }));
-    vatAction = new QAction(u"Ставка &НДС…"_s, this);
-    vatAction->setObjectName(u"VatAction"_s);
-    connect(vatAction, &QAction::triggered, this, guarded([this] { changeVat(); }));
-    priceListAction = new QAction(u"&Прайс-лист…"_s, this);
-    priceListAction->setObjectName(u"PriceListAction"_s);
-    connect(priceListAction, &QAction::triggered, this, guarded([this] { openPriceList(); }));
+    updatePricesAction
+        = action(u"&Обновить цены…"_s, "UpdatePricesAction", {}, &StatementWindow::updatePrices);
+    vatAction = action(u"Ставка &НДС…"_s, "VatAction", {}, &StatementWindow::changeVat);
+    priceListAction
+        = action(u"&Прайс-лист…"_s, "PriceListAction", {}, &StatementWindow::openPriceList);
     pricesMenu = menuBar->addMenu(u"&Цены"_s);
     pricesMenu->setObjectName(u"PricesMenu"_s);
     pricesMenu->addAction(orderAction);
