@@ -19,6 +19,7 @@
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
 #include "resources/pictures.h"
+#include "statement/job_document.h"
 #include "statement/job_file.h"
 #include "statement/recovery.h"
 #include "statement/statement_model.h"
@@ -118,8 +119,8 @@ TForm1::TForm1(QWidget *parent)
     };
 
     askToRecover = [](RecoveryDialog &dialog) { return dialog.exec(); };
-    m_recovery = std::make_unique<RecoveryCopy>();
-    m_recoveryWriter.setMaxThreadCount(1);
+    m_document = new JobDocument(this);
+    connect(m_document, &JobDocument::recoveryProblemChanged, this, &TForm1::tellRecoveryProblem);
     m_recoveryTimer = new QTimer(this);
     m_recoveryTimer->setSingleShot(true);
     m_recoveryTimer->setInterval(kRecoveryDelay);
@@ -156,7 +157,13 @@ TForm1::~TForm1()
         disconnect(m_statementWindow, nullptr, this, nullptr);
     // The window before its model: a cell still being edited commits into a live statement.
     delete m_statementWindow;
-    m_recoveryWriter.waitForDone(); // the writer uses the copy
+    disconnect(m_document, nullptr, this, nullptr);
+    delete m_document; // waits for its writer, which uses the copy
+}
+
+RecoveryCopy &TForm1::recoveryCopy()
+{
+    return m_document->recoveryCopy();
 }
 
 QString TForm1::siteAddress()
@@ -437,7 +444,7 @@ StatementWindow *TForm1::statementWindow()
 {
     if (!m_statementWindow) {
         m_statementWindow = new StatementWindow(
-            statement(), [this] { return statementDate(); }, this);
+            statement(), [this] { return statementDate(); }, this, m_document);
         connect(m_statementWindow, &StatementWindow::inputsChanged, this,
             [this](const QString &work) { m_log.append(u"Изменено в ведомости: "_s + work); });
         connect(m_statementWindow, &StatementWindow::jobSaved, this, &TForm1::dropRecoveryCopy);
@@ -576,23 +583,13 @@ void TForm1::keepRecoveryCopy()
         dropRecoveryCopy();
         return;
     }
-    // The statement is copied here (its texts are shared, not copied) and written by the
-    // writer's thread, so the window never waits for the disk.
-    const quint64 generation = ++m_recoveryGeneration;
-    m_recoveryWriter.start(
-        [this, snapshot = m_statement->statement(), path = m_statement->jobPath(), generation] {
-            try {
-                m_recovery->write(snapshot, path, generation);
-            } catch (const std::exception &) {
-                // Tried again after the next change, and at a stop, where a failure is told.
-            }
-        });
+    m_document->keepRecovery(m_statement->statement());
 }
 
 void TForm1::dropRecoveryCopy()
 {
     m_recoveryTimer->stop();
-    m_recovery->remove(++m_recoveryGeneration);
+    m_document->dropRecovery();
 }
 
 void TForm1::writeRecoveryNow()
@@ -603,7 +600,17 @@ void TForm1::writeRecoveryNow()
         return;
     }
     m_recoveryTimer->stop();
-    m_recovery->write(m_statement->statement(), m_statement->jobPath(), ++m_recoveryGeneration);
+    m_document->writeRecoveryNow(m_statement->statement());
+}
+
+void TForm1::tellRecoveryProblem(const QString &problem)
+{
+    // A stop from outside tells its own failure, after the history is saved.
+    if (problem.isEmpty() || m_closingFromOutside || m_sessionEnding)
+        return;
+    reportError(problem
+        + u"; попытки продолжаются при каждом изменении. Сохраните ведомость, "
+          u"чтобы не потерять ее"_s);
 }
 
 void TForm1::ToolButton4Click()

@@ -27,6 +27,7 @@ class QTimer;
 class QToolBar;
 class FoundationPage;
 class HomePage;
+class JobDocument;
 class LogView;
 class RecoveryCopy;
 class RecoveryDialog;
@@ -118,7 +119,9 @@ public:
     // The recovery copy of a changed job, written kRecoveryDelay after the last change.
     static constexpr int kRecoveryDelay = 3000; // ms
     static constexpr int kRecoveryLookDelay = 500; // ms after the window is shown
-    RecoveryCopy &recoveryCopy() { return *m_recovery; }
+    RecoveryCopy &recoveryCopy();
+    // The job as a document: its file, lock and recovery copy.
+    JobDocument &jobDocument() { return *m_document; }
     // Writes the recovery copy now when the job has unsaved changes, else removes it; throws on
     // failure. Used when the program is stopped from outside.
     void writeRecoveryNow();
@@ -152,6 +155,8 @@ private:
     void scheduleRecovery();
     void keepRecoveryCopy();
     void dropRecoveryCopy();
+    // A recovery copy that stopped working (or moved) is told once, not at every change.
+    void tellRecoveryProblem(const QString &problem);
     void step(int delta);
 
     CalculationLog m_log;
@@ -165,8 +170,6 @@ private:
     bool m_sessionEnding = false; // the session manager asked for the data
     StatementModel *m_statement = nullptr;
     StatementWindow *m_statementWindow = nullptr;
-    std::unique_ptr<RecoveryCopy> m_recovery;
+    JobDocument *m_document = nullptr;
     QTimer *m_recoveryTimer = nullptr;
-    std::atomic<quint64> m_recoveryGeneration = 0;
-    QThreadPool m_recoveryWriter; // one thread; waited for before the copy goes
 };

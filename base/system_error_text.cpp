@@ -31,7 +31,31 @@ QString systemErrorText(int errorCode)
         return u"открыто слишком много файлов"_s;
     case ENOMEM:
         return u"не хватает памяти"_s;
+    // A folder on another computer that cannot be reached now: the connection is lost, the
+    // server is down or has forgotten the file.
+    case ENOTCONN:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ETIMEDOUT:
+    case EREMOTEIO:
+    case ENOLINK:
+    case ECOMM:
+        return u"папка в сети недоступна: нет связи с компьютером, где она хранится"_s;
     default:
         return u"ошибка ввода-вывода (код %1)"_s.arg(errorCode);
     }
+}
+
+QString systemReadErrorText(int errorCode)
+{
+    if (errorCode == EACCES || errorCode == EPERM)
+        return u"нет прав на чтение"_s;
+    return systemErrorText(errorCode);
 }

@@ -2,7 +2,9 @@
 #include "statement/job_file.h"
 
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "base/in_out_error.h"
+#include "base/iso_time.h"
 #include "base/system_error_text.h"
 #include "calc/calculator.h"
 #include "calc/materials.h"
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QThread>
 
 #include <bit>
 #include <cerrno>
@@ -321,7 +324,7 @@ QByteArray jobFileBytes(
     out += " \"program\": ";
     appendString(out, u"Кладомер 2 " KLADOMER_VERSION ""_s);
     out += ",\n \"saved_at\": ";
-    appendString(out, savedAt.toString(Qt::ISODate));
+    appendString(out, isoTimeText(savedAt));
     out += ",\n";
     if (recoveryOf) {
         out += " \"recovery_of\": ";
@@ -342,19 +345,140 @@ QByteArray jobFileBytes(
     return out;
 }
 
-OpenedJob readJobFile(const QByteArray &bytes)
+namespace {
+// Where the positions lie in a job's bytes: the root object with an empty list in their place,
+// and each position's bytes. Found by one pass over the bytes that follows strings and nesting,
+// so that a large job is parsed a position at a time and never held whole as a JSON tree.
+struct JobLayout {
+    QByteArray root;
+    std::vector<std::pair<qsizetype, qsizetype>> positions; // start, length
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::optional<JobLayout> layoutOf(const QByteArray &bytes)
+{
+    const char *b = bytes.constData();
+    const qsizetype n = bytes.size();
+    int depth = 0;
+    bool expectKey = false;
+    qsizetype keyStart = -1;
+    QByteArrayView lastKey;
+    bool afterPositionsKey = false;
+    qsizetype listStart = -1, listEnd = -1, element = -1;
+    int lists = 0;
+    bool commaPending = false;
+    JobLayout layout;
+    const auto endElement = [&](qsizetype at) {
+        qsizetype end = at;
+        while (end > element && isBlank(b[end - 1]))
+            --end;
+        if (end > element)
+            layout.positions.emplace_back(element, end - element);
+        element = -1;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = b[i];
+        if (c == '"') {
+            const qsizetype open = i;
+            for (++i; i < n && b[i] != '"'; ++i) {
+                if (b[i] == '\\')
+                    ++i;
+            }
+            if (i >= n || (depth == 1 && afterPositionsKey))
+                return std::nullopt;
+            if (depth == 1 && expectKey) {
+                keyStart = open;
+                lastKey = QByteArrayView(b + open + 1, i - open - 1);
+                expectKey = false;
+            }
+            if (depth == 2 && listStart >= 0 && listEnd < 0 && element < 0) {
+                element = open;
+                commaPending = false;
+            }
+            continue;
+        }
+        if (isBlank(c))
+            continue;
+        if (depth == 2 && listStart >= 0 && listEnd < 0 && element < 0 && c != ']' && c != ',') {
+            element = i;
+            commaPending = false;
+        }
+        switch (c) {
+        case '{':
+        case '[':
+            if (depth == 1 && afterPositionsKey) {
+                if (c != '[' || ++lists > 1)
+                    return std::nullopt;
+                listStart = i;
+                afterPositionsKey = false;
+            }
+            ++depth;
+            expectKey = depth == 1 && c == '{';
+            break;
+        case '}':
+        case ']':
+            if (depth == 2 && listStart >= 0 && listEnd < 0) {
+                if (c != ']' || commaPending)
+                    return std::nullopt;
+                if (element >= 0)
+                    endElement(i);
+                listEnd = i;
+            }
+            if (--depth < 0)
+                return std::nullopt;
+            break;
+        case ',':
+            if (depth == 1)
+                expectKey = true;
+            if (depth == 2 && listStart >= 0 && listEnd < 0) {
+                if (element < 0)
+                    return std::nullopt; // an empty element
+                endElement(i);
+                commaPending = true;
+            }
+            break;
+        case ':':
+            if (depth == 1 && keyStart >= 0) {
+                afterPositionsKey = lastKey == "positions";
+                keyStart = -1;
+            }
+            break;
+        default:
+            if (depth == 1 && afterPositionsKey)
+                return std::nullopt; // the list is no list: the whole parse says what it is
+            break;
+        }
+    }
+    if (depth != 0 || listStart < 0 || listEnd < 0)
+        return std::nullopt;
+    layout.root = bytes.first(listStart + 1) + bytes.sliced(listEnd);
+    return layout;
+}
+
+// The whole file's parse, for a file whose layout is not the usual one: it says what is wrong
+// in the words and places it always has.
+QJsonDocument parseWhole(const QByteArray &bytes)
 {
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         if (!bytes.trimmed().startsWith('{'))
             throw AppError(u"это не файл ведомости Кладомера"_s);
         throw AppError(
             u"файл поврежден (знак %1: %2)"_s.arg(error.offset).arg(error.errorString()));
     }
-    const QJsonObject root = document.object();
-    if (!document.isObject()
-        || root.value(u"format"_s).toString() != QLatin1StringView(kJobFormatName))
+    return document;
+}
+
+// The root's fields before the positions; the count of positions read from the root or from
+// the layout.
+OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
+{
+    if (root.value(u"format"_s).toString() != QLatin1StringView(kJobFormatName))
         throw AppError(u"это не файл ведомости Кладомера"_s);
     const QJsonValue version = root.value(u"schema_version"_s);
     const double v = version.toDouble(std::nan(""));
@@ -364,62 +488,137 @@ OpenedJob readJobFile(const QByteArray &bytes)
         throw AppError(u"файл записан более новой версией программы (формат %1, эта версия "
                        u"читает формат до %2); откройте его в новой версии"_s.arg(v)
                            .arg(kJobSchemaVersion));
-    const QJsonValue positions = root.value(u"positions"_s);
-    if (!positions.isArray())
+    if (!root.value(u"positions"_s).isArray())
         throw AppError(u"файл поврежден: нет списка позиций"_s);
-    const QJsonArray list = positions.toArray();
-    if (list.size() > kMaxPositions)
+    if (positions > kMaxPositions)
         throw AppError(u"в файле больше %1 позиций"_s.arg(kMaxPositions));
-
     OpenedJob job;
     job.schemaVersion = static_cast<int>(v);
     job.recoveryOf = root.value(u"recovery_of"_s).toString();
     job.savedAt = QDateTime::fromString(root.value(u"saved_at"_s).toString(), Qt::ISODate);
     job.order = readOrder(root.value(u"order"_s));
-    job.positions.reserve(static_cast<std::size_t>(list.size()));
-    job.recomputed.resize(static_cast<std::size_t>(list.size()));
-    for (qsizetype i = 0; i < list.size(); ++i)
-        job.positions.push_back(readPosition(list.at(i), i, &job.recomputed[std::size_t(i)]));
+    job.positions.reserve(static_cast<std::size_t>(positions));
+    job.recomputed.resize(static_cast<std::size_t>(positions));
     return job;
 }
 
-OpenedJob openJobFile(const QString &path)
+// Told every this many positions while they are computed again.
+constexpr qsizetype kProgressStep = 256;
+} // namespace
+
+OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress)
+{
+    const std::optional<JobLayout> layout = layoutOf(bytes);
+    if (layout) {
+        QJsonParseError error {};
+        const QJsonDocument root = QJsonDocument::fromJson(layout->root, &error);
+        std::vector<QJsonObject> parsed;
+        bool parts = error.error == QJsonParseError::NoError && root.isObject();
+        if (parts) {
+            OpenedJob job = readRoot(root.object(), qsizetype(layout->positions.size()));
+            const qsizetype count = qsizetype(layout->positions.size());
+            for (qsizetype i = 0; i < count; ++i) {
+                const auto [at, length] = layout->positions[std::size_t(i)];
+                const QJsonDocument one = QJsonDocument::fromJson(
+                    QByteArray::fromRawData(bytes.constData() + at, length), &error);
+                if (error.error != QJsonParseError::NoError || !one.isObject()) {
+                    parts = false; // the whole parse tells what is wrong, and where
+                    break;
+                }
+                job.positions.push_back(
+                    readPosition(one.object(), i, &job.recomputed[std::size_t(i)]));
+                if (progress && i % kProgressStep == 0 && !progress(i, count))
+                    throw FileReadCancelled();
+            }
+            if (parts)
+                return job;
+        }
+    }
+    const QJsonDocument document = parseWhole(bytes);
+    if (!document.isObject())
+        throw AppError(u"это не файл ведомости Кладомера"_s);
+    const QJsonObject rootObject = document.object();
+    const QJsonArray list = rootObject.value(u"positions"_s).toArray();
+    OpenedJob job = readRoot(rootObject, list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        job.positions.push_back(readPosition(list.at(i), i, &job.recomputed[std::size_t(i)]));
+        if (progress && i % kProgressStep == 0 && !progress(i, list.size()))
+            throw FileReadCancelled();
+    }
+    return job;
+}
+
+OpenedJob openJobFile(const QString &path, FileStamp *stamp, const JobReadProgress &progress)
 {
     const QString name = QFileInfo(path).fileName();
+    // Reading is the first half of the way, computing the positions again the second.
+    const ReadProgress reading = progress ? ReadProgress([&progress](qint64 done, qint64 total) {
+        return progress(done, 2 * std::max<qint64>(total, 1));
+    })
+                                          : ReadProgress();
+    const JobReadProgress computing = progress
+        ? JobReadProgress([&progress](qint64 done, qint64 total) {
+              return progress(total + done, 2 * std::max<qint64>(total, 1));
+          })
+        : JobReadProgress();
     try {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw AppError(systemErrorText(errno));
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer { fd };
-        struct stat info { };
-        if (::fstat(fd, &info) != 0)
-            throw AppError(systemErrorText(errno));
-        if (S_ISDIR(info.st_mode))
-            throw AppError(systemErrorText(EISDIR));
-        if (info.st_size > kMaxJobFileBytes)
-            throw AppError(u"файл больше %1 МБ: это не ведомость"_s.arg(kMaxJobFileBytes >> 20));
-        QByteArray bytes;
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw AppError(systemErrorText(errno));
-            if (n == 0)
-                break;
-            bytes.append(chunk, n);
-            if (bytes.size() > kMaxJobFileBytes) // a file that grows while it is read
-                throw AppError(
-                    u"файл больше %1 МБ: это не ведомость"_s.arg(kMaxJobFileBytes >> 20));
+        FileStamp read;
+        QByteArray bytes = readRegularFile(path, kMaxJobFileBytes, &read, reading);
+        try {
+            OpenedJob job = readJobFile(bytes, computing);
+            if (stamp)
+                *stamp = read;
+            return job;
+        } catch (const FileReadCancelled &) {
+            throw;
+        } catch (const AppError &e) {
+            // A file another program (another computer, over a network file system) is writing
+            // now can be read cut short: when it changed while it was read, it is read once more
+            // a moment later before it is called damaged.
+            if (statFile(path).sameMetadata(read))
+                throw;
+            QThread::msleep(kRereadDelayMs);
+            bytes.clear();
+            bytes = readRegularFile(path, kMaxJobFileBytes, &read, reading);
+            try {
+                OpenedJob job = readJobFile(bytes, computing);
+                if (stamp)
+                    *stamp = read;
+                return job;
+            } catch (const FileReadCancelled &) {
+                throw;
+            } catch (const AppError &again) {
+                throw AppError(again.message()
+                    + u"; возможно, файл сейчас записывает другая программа — откройте его "
+                      u"позже"_s);
+            }
         }
-        return readJobFile(bytes);
+    } catch (const FileReadCancelled &) {
+        throw;
     } catch (const AppError &e) {
         throw AppError(u"Не удалось открыть ведомость «%1»: %2"_s.arg(name, e.message()));
     }
+}
+
+JobSummary summarizeJobFile(const QString &path)
+{
+    const QByteArray bytes = readRegularFile(path, kMaxJobFileBytes);
+    const std::optional<JobLayout> layout = layoutOf(bytes);
+    QJsonObject root;
+    qsizetype positions = 0;
+    if (layout) {
+        root = QJsonDocument::fromJson(layout->root).object();
+        positions = qsizetype(layout->positions.size());
+    } else {
+        const QJsonDocument document = parseWhole(bytes);
+        root = document.object();
+        positions = root.value(u"positions"_s).toArray().size();
+    }
+    if (root.value(u"format"_s).toString() != QLatin1StringView(kJobFormatName))
+        throw AppError(u"это не файл ведомости Кладомера"_s);
+    return { root.value(u"recovery_of"_s).toString(),
+        QDateTime::fromString(root.value(u"saved_at"_s).toString(), Qt::ISODate),
+        static_cast<int>(positions) };
 }
 
 void saveJobFile(const QString &path, const Statement &statement, const QDateTime &savedAt)

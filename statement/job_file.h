@@ -4,6 +4,7 @@
 // as computed, so that a file can be audited. The format is described in docs/job-format.md.
 #pragma once
 
+#include "base/file_read.h"
 #include "statement/statement.h"
 
 #include <QByteArray>
@@ -41,10 +42,28 @@ QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt,
 // Reads a job file's bytes whole, checks every part and computes every position again; throws
 // AppError saying in Russian what is wrong (a file that is not a job, damaged, or of a newer
 // version), and then nothing of it is taken.
-OpenedJob readJobFile(const QByteArray &bytes);
+// `progress` is told the positions computed of all and may stop the reading (FileReadCancelled).
+// A large job is parsed a position at a time, never held whole as a JSON tree.
+using JobReadProgress = ReadProgress;
+OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress = {});
 
-// The file at the path, read whole (never more than kMaxJobFileBytes); a failure's message names
-// the file.
-OpenedJob openJobFile(const QString &path);
+// The file at the path, read whole (a regular file only, never more than kMaxJobFileBytes); a
+// failure's message names the file. `stamp` gets what the file was when it was read. A file that
+// fails to parse and changed while it was read (another program is writing it) is read once more
+// kRereadDelayMs later. `progress` is told of the reading and the computing as one way from 0 to
+// its total, and may stop it (FileReadCancelled).
+inline constexpr int kRereadDelayMs = 300;
+OpenedJob openJobFile(
+    const QString &path, FileStamp *stamp = nullptr, const JobReadProgress &progress = {});
+// What an offer of a recovery copy shows of a job file, read without its positions: the job it
+// is a copy of, when it was written and how many positions it holds. Throws AppError when the
+// file cannot be read or is no job.
+struct JobSummary {
+    QString recoveryOf;
+    QDateTime savedAt;
+    int positions = 0;
+};
+JobSummary summarizeJobFile(const QString &path);
+
 // Writes the job atomically: a failed save leaves the file as it was.
 void saveJobFile(const QString &path, const Statement &statement, const QDateTime &savedAt);

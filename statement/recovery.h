@@ -17,6 +17,9 @@ class QLockFile;
 
 // The folder of the recovery copies; made when the first copy is written.
 QString recoveryFolder();
+// Where a copy goes when the recovery folder cannot be written: the data folder of the working
+// folder, beside the calculation histories. The next start looks in both.
+QString fallbackRecoveryFolder();
 
 // This program's recovery copy. Nothing is on disk until the first write.
 class RecoveryCopy {
@@ -26,21 +29,33 @@ public:
     RecoveryCopy(const RecoveryCopy &) = delete;
     RecoveryCopy &operator=(const RecoveryCopy &) = delete;
 
-    // Writes the job as the copy, atomically; `generation` orders writes that race (an older
-    // one never replaces a newer). Safe to call from any thread; throws on failure.
+    // Writes the job as the copy, atomically, in the recovery folder or, where that fails, in
+    // the fallback folder; `generation` orders writes that race (an older one never replaces a
+    // newer). Safe to call from any thread; throws when no place could be written, saying why.
     void write(const Statement &statement, const QString &jobPath, quint64 generation);
     // Removes the copy and its lock (the job was saved, or its changes dropped); a write of an
     // earlier generation still under way is then dropped.
     void remove(quint64 generation);
     bool exists() const;
-    QString path() const { return m_path; }
+    // Where the copy is (or would first be written).
+    QString path() const;
+    // The copy was last written to the fallback folder, because the recovery folder failed.
+    bool inFallback() const;
 
 private:
+    struct Place {
+        QString path;
+        std::unique_ptr<QLockFile> lock;
+        bool exists = false;
+    };
+    // Writes the bytes at the place, locking it first; throws on failure.
+    static void writeAt(Place &place, const QByteArray &bytes);
+    static void clear(Place &place);
+
     mutable std::mutex m_mutex;
-    QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    Place m_primary, m_fallback;
+    bool m_inFallback = false;
     quint64 m_written = 0; // the generation on disk
-    bool m_exists = false;
 };
 
 // A copy left by a program that is gone, locked by this one while it is being offered.
@@ -52,8 +67,9 @@ struct OrphanedCopy {
     std::shared_ptr<QLockFile> lock;
 };
 
-// The copies no running program holds, newest first. Costs one look at a folder when there are
-// none. A copy that cannot be read is listed with no positions.
+// The copies no running program holds, in both folders, newest first. Costs one look at a
+// folder when there are none. Reads of each copy only what the offer shows (its job, time and
+// count of positions), not its positions; a copy that cannot be read is listed with none.
 std::vector<OrphanedCopy> orphanedCopies();
 // Removes an orphaned copy and its lock.
 void removeOrphanedCopy(const OrphanedCopy &copy);

@@ -8,7 +8,6 @@
 #include "calc/number_rules.h"
 #include "log/log_file.h"
 #include "statement/export_module.h"
-#include "statement/job_file.h"
 #include "statement/position_dialog.h"
 #include "statement/price_dialogs.h"
 #include "statement/statement_model.h"
@@ -17,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,10 +28,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -138,11 +140,12 @@ QPushButton *makeButton(const QString &text, const QString &name)
 } // namespace
 
 StatementWindow::StatementWindow(
-    StatementModel *model, std::function<QString()> date, QWidget *parent)
+    StatementModel *model, std::function<QString()> date, QWidget *parent, JobDocument *document)
     : QWidget(parent, Qt::Window)
     , m_model(model)
     , m_totals(new TotalsModel(model, this))
     , m_date(std::move(date))
+    , m_document(document ? document : new JobDocument(this))
 {
     setObjectName(u"StatementWindow"_s);
     resize(1100, 620);
@@ -338,7 +341,67 @@ StatementWindow::StatementWindow(
     layout->addWidget(totalsView, 2);
     layout->addWidget(costLabel);
     layout->addWidget(costNote);
+    jobStatusLabel = new QLabel;
+    jobStatusLabel->setObjectName(u"JobStatusLabel"_s);
+    jobStatusLabel->setWordWrap(true);
+    jobStatusLabel->setTextInteractionFlags(
+        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    jobStatusLabel->setStyleSheet(u"QLabel { color: #a00000; }"_s);
+    jobStatusLabel->hide();
+    layout->addWidget(jobStatusLabel);
+    connect(
+        m_document, &JobDocument::recoveryProblemChanged, this, &StatementWindow::updateJobStatus);
     updateCost();
+
+    askAboutChangedFile = [this](const QString &fileName, const QString &what) {
+        QMessageBox box(QMessageBox::Warning, u"Файл изменен другой программой"_s,
+            u"Файл изменен другой программой"_s, QMessageBox::NoButton, this);
+        box.setInformativeText(u"%1\n\n«Перезаписать» заменит файл «%2» этой ведомостью, и "
+                               u"изменения другой программы пропадут; «Сохранить как…» сохранит "
+                               u"ее в другой файл."_s.arg(what, fileName));
+        QPushButton *overwrite = box.addButton(u"&Перезаписать"_s, QMessageBox::DestructiveRole);
+        QPushButton *saveAs = box.addButton(u"&Сохранить как…"_s, QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.setDefaultButton(saveAs);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == overwrite ? Answer::Overwrite
+            : box.clickedButton() == saveAs     ? Answer::SaveAs
+                                                : Answer::Cancel;
+    };
+    askAboutGoneFolder = [this](const QString &fileName) {
+        QMessageBox box(QMessageBox::Warning, u"Папка ведомости недоступна"_s,
+            u"Папка ведомости недоступна или заменена"_s, QMessageBox::NoButton, this);
+        box.setInformativeText(
+            u"Папки, из которой открыта ведомость «%1», больше нет, она в сети и недоступна или "
+            u"на ее месте теперь другой диск. Ведомость не сохранена; копия для восстановления "
+            u"сохраняется. «Сохранить как…» сохранит ее в другое место."_s.arg(fileName));
+        QPushButton *saveAs = box.addButton(u"&Сохранить как…"_s, QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.setDefaultButton(saveAs);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == saveAs ? Answer::SaveAs : Answer::Cancel;
+    };
+    askAboutBrokenLock = [this](const QString &fileName, const QString &what) {
+        QMessageBox box(QMessageBox::Warning, u"Блокировка ведомости"_s,
+            u"Блокировка ведомости «%1» не похожа на блокировку другой программы"_s.arg(fileName),
+            QMessageBox::NoButton, this);
+        box.setInformativeText(what
+            + u".\n\nЕсли ведомость сейчас не открыта ни на одном компьютере, «Занять "
+              u"блокировку» откроет ее для изменения; «Открыть копию» откроет ее как новую "
+              u"ведомость."_s);
+        QPushButton *takeOver = box.addButton(u"&Занять блокировку"_s, QMessageBox::AcceptRole);
+        QPushButton *copy = box.addButton(u"Открыть &копию"_s, QMessageBox::ActionRole);
+        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.setDefaultButton(copy);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == takeOver ? Answer::TakeOver
+            : box.clickedButton() == copy      ? Answer::OpenCopy
+                                               : Answer::Cancel;
+    };
+    warn = [this](const QString &message) { QMessageBox::warning(this, u"Кладомер"_s, message); };
 
     connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateButtons);
     connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateTitle);
@@ -513,17 +576,49 @@ QString StatementWindow::askForJobPath(bool saving)
         : askForFilePath(this, u"Открыть ведомость"_s, filter, proposed, QFileDialog::AcceptOpen);
 }
 
+bool StatementWindow::mayWriteOver(bool *saveAs)
+{
+    *saveAs = false;
+    const QString fileName = QFileInfo(m_document->path()).fileName();
+    Answer answer = Answer::Overwrite;
+    switch (m_document->check()) {
+    case JobDocument::Check::Fine:
+        return true;
+    case JobDocument::Check::Changed:
+        answer = askAboutChangedFile(fileName,
+            u"Файл ведомости «%1» изменен другой программой после того, как он был открыт или "
+            u"сохранен здесь."_s.arg(fileName));
+        break;
+    case JobDocument::Check::LockTaken: {
+        const std::optional<JobLockOwner> owner = JobLock::otherOwner(m_document->path());
+        answer = askAboutChangedFile(fileName,
+            owner ? u"Ведомость «%1» теперь открыта в другой программе: %2."_s.arg(
+                fileName, describeOwner(*owner))
+                  : u"Блокировка ведомости «%1» больше не принадлежит этой программе."_s.arg(
+                      fileName));
+        break;
+    }
+    case JobDocument::Check::FolderGone:
+        answer = askAboutGoneFolder(fileName);
+        break;
+    }
+    *saveAs = answer == Answer::SaveAs;
+    return answer == Answer::Overwrite;
+}
+
 bool StatementWindow::saveJob()
 {
     if (m_model->jobPath().isEmpty())
         return saveJobAs();
+    bool saveAs = false;
+    if (!mayWriteOver(&saveAs))
+        return saveAs && saveJobAs();
     const QString path = m_model->jobPath();
-    if (!runGuarded([this, &path] {
-            saveJobFile(path, m_model->statement(), QDateTime::currentDateTime());
-        }))
+    if (!runGuarded([this, &path] { m_document->save(path, m_model->statement()); }))
         return false;
     m_model->markSaved();
     rememberJob(path);
+    updateTitle();
     emit jobSaved();
     return true;
 }
@@ -534,21 +629,19 @@ bool StatementWindow::saveJobAs()
     if (path.isEmpty())
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (m_lock.jobPath() != absolute) {
+    if (m_document->lock().jobPath() != absolute) {
         if (const std::optional<JobLockOwner> owner = JobLock::otherOwner(absolute)) {
             reportError(u"Ведомость «%1» открыта в другой программе (%2); сохраните эту под "
                         u"другим именем"_s.arg(QFileInfo(path).fileName(), describeOwner(*owner)));
             return false;
         }
     }
-    if (!runGuarded([this, &path] {
-            saveJobFile(path, m_model->statement(), QDateTime::currentDateTime());
-        }))
+    if (!runGuarded([this, &absolute] { m_document->save(absolute, m_model->statement()); }))
         return false;
-    m_lock.take(absolute);
     m_model->setJobPath(absolute);
     m_model->markSaved();
     rememberJob(m_model->jobPath());
+    updateTitle();
     emit jobSaved();
     return true;
 }
@@ -583,42 +676,140 @@ void StatementWindow::openJob()
         openJobFile(path);
 }
 
+OpenedJob StatementWindow::readJob(const QString &path, FileStamp *stamp)
+{
+    std::atomic<qint64> done = 0, total = 1;
+    std::atomic<bool> cancelled = false;
+    std::optional<OpenedJob> job;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        try {
+            job = ::openJobFile(path, stamp, [&](qint64 d, qint64 t) {
+                done = d;
+                total = std::max<qint64>(t, 1);
+                return !cancelled;
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    connect(reader.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    // Shown only when the reading takes a while; until then the user's input waits.
+    std::unique_ptr<QProgressDialog> progress;
+    QTimer tick;
+    tick.setInterval(50);
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (!progress)
+            return;
+        progress->setValue(int(1000 * done / total));
+        if (progress->wasCanceled())
+            cancelled = true;
+    });
+    QTimer::singleShot(kProgressDelay, &loop, [&] {
+        progress = std::make_unique<QProgressDialog>(
+            u"Открывается ведомость «%1»…"_s.arg(QFileInfo(path).fileName()), u"Отмена"_s, 0, 1000,
+            this);
+        progress->setObjectName(u"OpenJobProgress"_s);
+        progress->setWindowTitle(u"Кладомер"_s);
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        connect(progress.get(), &QProgressDialog::canceled, &loop, [&] { cancelled = true; });
+        progress->show();
+        tick.start();
+        loop.quit(); // on with the user's input: the dialog is modal
+    });
+    reader->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (reader->isRunning())
+        loop.exec();
+    reader->wait();
+    tick.stop();
+    progress.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+    return std::move(*job);
+}
+
+void StatementWindow::tellWithoutLock()
+{
+    warn(u"Ведомость открыта без блокировки: другая программа может изменить ее одновременно. "
+         u"В папке «%1» нельзя создать файл блокировки; перед сохранением программа проверит, "
+         u"не изменен ли файл."_s.arg(
+             QDir::toNativeSeparators(QFileInfo(m_document->path()).absolutePath())));
+}
+
 void StatementWindow::openJobFile(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    // Another program has it: a copy, or nothing, as the user says.
+    const QString fileName = QFileInfo(path).fileName();
+    // The lock first: whoever has the job is named before anything else. A copy, or nothing,
+    // as the user says; a broken lock may be taken over.
     bool asCopy = false;
-    if (m_lock.jobPath() != absolute) {
-        if (const std::optional<JobLockOwner> owner = JobLock::otherOwner(absolute)) {
-            if (!askToOpenCopy(QFileInfo(path).fileName(), describeOwner(*owner)))
-                return;
+    JobLock::Attempt attempt = m_document->claim(absolute);
+    if (attempt.taken == JobLock::Taken::Broken) {
+        switch (askAboutBrokenLock(fileName, attempt.look.what)) {
+        case Answer::TakeOver:
+            attempt = m_document->claim(absolute, true);
+            break;
+        case Answer::OpenCopy:
             asCopy = true;
+            break;
+        default:
+            m_document->dropClaim();
+            return;
         }
     }
+    if (attempt.taken == JobLock::Taken::ByOther) {
+        if (!askToOpenCopy(fileName, describeOwner(*attempt.look.owner))) {
+            m_document->dropClaim();
+            return;
+        }
+        asCopy = true;
+    }
+    if (asCopy)
+        m_document->dropClaim();
+    const bool withoutLock = !asCopy && attempt.taken != JobLock::Taken::Yes;
     // The whole file is read and checked before the statement on screen changes.
-    OpenedJob job = ::openJobFile(path);
+    FileStamp stamp;
+    OpenedJob job;
+    try {
+        job = readJob(path, &stamp);
+    } catch (const FileReadCancelled &) {
+        m_document->dropClaim();
+        return;
+    } catch (...) {
+        m_document->dropClaim();
+        throw;
+    }
     const int changed = job.changedCount();
     std::vector<StatementPosition> positions = std::move(job.positions);
     for (std::size_t i = 0; i < positions.size(); ++i)
         positions[i].newer = std::move(job.recomputed[i]);
-    showJob(std::move(positions), asCopy ? QString() : absolute, asCopy, std::move(job.order));
+    showJob(
+        std::move(positions), asCopy ? QString() : absolute, asCopy, std::move(job.order), stamp);
     if (!asCopy)
         rememberJob(absolute);
+    if (withoutLock && m_document->withoutLock())
+        tellWithoutLock();
     if (changed > 0 && askToRecompute(changed))
         m_model->recomputeChanged();
 }
 
-void StatementWindow::showJob(
-    std::vector<StatementPosition> positions, const QString &path, bool unsaved, JobOrder order)
+void StatementWindow::showJob(std::vector<StatementPosition> positions, const QString &path,
+    bool unsaved, JobOrder order, const FileStamp &stamp)
 {
     QString job = path;
-    if (!job.isEmpty() && !m_lock.take(job) && JobLock::otherOwner(job)) {
+    if (!job.isEmpty() && !m_document->adopt(job, stamp.exists ? stamp : statFile(job))) {
         job.clear(); // another program has it: this one works on a new job
         unsaved = true;
     }
     if (job.isEmpty())
-        m_lock.release();
+        m_document->forget();
     m_model->replaceAll(std::move(positions), job, std::move(order));
+    updateTitle();
     if (unsaved)
         m_model->undoStack()->resetClean();
     else
@@ -643,8 +834,27 @@ void StatementWindow::updateTitle()
 {
     const QString path = m_model->jobPath();
     const QString job = path.isEmpty() ? u"Новая ведомость"_s : QFileInfo(path).fileName();
-    setWindowTitle(job + u"[*] — Ведомость материалов"_s);
+    const bool unlocked = !path.isEmpty() && m_document->withoutLock();
+    setWindowTitle(
+        job + (unlocked ? u" (без блокировки)"_s : QString()) + u"[*] — Ведомость материалов"_s);
     setWindowModified(m_model->hasUnsavedChanges());
+    updateJobStatus();
+}
+
+void StatementWindow::updateJobStatus()
+{
+    QStringList lines;
+    if (!m_model->jobPath().isEmpty() && m_document->withoutLock())
+        lines << u"Ведомость открыта без блокировки: другая программа может изменить ее "
+                 u"одновременно."_s;
+    if (const QString problem = m_document->recoveryProblem(); !problem.isEmpty())
+        lines << problem + u'.';
+    const QString text = lines.join(u'\n');
+    if (text == jobStatusLabel->text())
+        return;
+    jobStatusLabel->setText(text);
+    jobStatusLabel->setAccessibleName(text);
+    jobStatusLabel->setVisible(!text.isEmpty());
 }
 
 void StatementWindow::buildMenus()

@@ -7,7 +7,8 @@
 // the VAT rate. One window, not modal, built the first time it is opened.
 #pragma once
 
-#include "statement/job_lock.h"
+#include "statement/job_document.h"
+#include "statement/job_file.h"
 #include "statement/statement.h"
 
 #include <QFileDialog>
@@ -32,9 +33,10 @@ class StatementWindow : public QWidget {
 public:
     enum class Format { Excel, Csv, Pdf };
 
-    // `date` gives the day's short date text for titles and proposed file names.
-    StatementWindow(
-        StatementModel *model, std::function<QString()> date, QWidget *parent = nullptr);
+    // `date` gives the day's short date text for titles and proposed file names. The job's
+    // document (its file, lock and recovery copy) is `document`, or one of the window's own.
+    StatementWindow(StatementModel *model, std::function<QString()> date, QWidget *parent = nullptr,
+        JobDocument *document = nullptr);
 
     // The name a save dialog proposes: data/Ведомость <date>.<extension>.
     QString proposedPath(Format format) const;
@@ -68,12 +70,31 @@ public:
     // new job. Tests answer it themselves.
     std::function<bool(const QString &fileName, const QString &owner)> askToOpenCopy;
 
+    // The answers to the questions about a job's file, its lock and its folder.
+    enum class Answer { Overwrite, SaveAs, TakeOver, OpenCopy, Cancel };
+    // Asked before a save over a file that another program changed, or whose lock another
+    // program took (what happened, in words): Overwrite, SaveAs or Cancel. Tests answer it.
+    std::function<Answer(const QString &fileName, const QString &what)> askAboutChangedFile;
+    // Asked before a save when the job's folder is gone or replaced: SaveAs or Cancel.
+    std::function<Answer(const QString &fileName)> askAboutGoneFolder;
+    // Asked when the lock beside a job cannot be read or names a process that is no Kladomer
+    // (what was found): TakeOver, OpenCopy or Cancel. Tests answer it.
+    std::function<Answer(const QString &fileName, const QString &what)> askAboutBrokenLock;
+    // Told once (a warning) when a job is opened without a lock. Tests record it.
+    std::function<void(const QString &message)> warn;
+
     // Shows the positions as the job of the path (empty: a new job), locked for this program;
     // a job another program has open comes as a new job. `unsaved`: a restored job, whose file
-    // is untouched until it is saved.
+    // is untouched until it is saved. `stamp`: what the file was when it was read.
     void showJob(std::vector<StatementPosition> positions, const QString &path, bool unsaved,
-        JobOrder order = {});
-    const JobLock &jobLock() const { return m_lock; }
+        JobOrder order = {}, const FileStamp &stamp = {});
+    JobDocument &document() { return *m_document; }
+    const JobLock &jobLock() const { return m_document->lock(); }
+    // Reads a job file off the window's thread; where that takes longer than kProgressDelay a
+    // progress dialog with «Отмена» shows it. Throws what the reading throws
+    // (FileReadCancelled when the user stopped it).
+    static constexpr int kProgressDelay = 500; // ms
+    OpenedJob readJob(const QString &path, FileStamp *stamp);
     // Opens the inputs of the current position in a dialog; OK changes them (one undo step).
     void editInputs();
     void duplicateCurrent(); // a copy of the current position below it
@@ -119,6 +140,7 @@ public:
     QMenu *pricesMenu;
     QAction *orderAction, *updatePricesAction, *vatAction, *priceListAction;
     QLabel *costLabel, *costNote;
+    QLabel *jobStatusLabel; // the job opened without a lock, a recovery copy that fails
     QPushButton *excelButton, *csvButton, *pdfButton, *printButton, *editButton, *deleteButton;
 
 private:
@@ -133,6 +155,12 @@ private:
     void deleteSelected();
     void updateButtons();
     void updateCost();
+    void updateJobStatus();
+    // The checks before a save over the job's own file, with the user's answer: true to write.
+    // `saveAs` is set when the user chose to save under another name.
+    bool mayWriteOver(bool *saveAs);
+    // Tells once that the job is open without a lock.
+    void tellWithoutLock();
 
     StatementModel *m_model;
     TotalsModel *m_totals;
@@ -141,7 +169,7 @@ private:
     bool m_fitPending = false;
     bool m_totalsFitPending = false;
     std::pair<int, int> m_currentBeforeReset { -1, -1 }; // row, column
-    JobLock m_lock;
+    JobDocument *m_document;
 };
 
 // A question about unsaved changes with «Да», «Нет» and «Отмена» (Escape): QMessageBox::Yes, No

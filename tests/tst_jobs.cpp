@@ -286,9 +286,10 @@ void TestJobs::stopWhileTheQuestionIsOpen()
 
 void TestJobs::stopSavesTheHistoryBeforeAnyBox()
 {
-    // The job's own file cannot be written (a folder took its name) and the state folder cannot
-    // be made (a plain file stands in its way): the stop saves the history first, and only then
-    // tells what it could not save.
+    // The job's own file cannot be written (a folder took its name), the state folder cannot
+    // be made (a plain file stands in its way) and the fallback beside the history is taken by
+    // a folder of the copy's name: the stop saves the history first, and only then tells what
+    // it could not save.
     fillWithTheJob();
     answerFileDialog(this, u"data/job.kladomer"_s);
     QVERIFY(window()->saveJob());
@@ -296,6 +297,7 @@ void TestJobs::stopSavesTheHistoryBeforeAnyBox()
     QVERIFY(QFile::remove(u"data/job.kladomer"_s));
     QVERIFY(QDir().mkdir(u"data/job.kladomer"_s));
     writeBytes(m_dir->filePath(u"state"_s), "a file, not a folder");
+    QVERIFY(QDir().mkdir(u"data/"_s + QFileInfo(m_window->recoveryCopy().path()).fileName()));
     QStringList seenWithHistory;
     setErrorSink([&seenWithHistory](const QString &text) {
         seenWithHistory << text + (QFile::exists(u"data/history.txt"_s) ? u" +"_s : u" -"_s);
