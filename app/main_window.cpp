@@ -40,6 +40,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -147,6 +148,8 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
+    if (m_recoveryLook)
+        m_recoveryLook->wait(); // its copies are offered to nobody now
     // The statement and its window go with this window's children, later: what they say on
     // the way reaches nobody.
     if (m_statement) {
@@ -322,7 +325,7 @@ void TForm1::showEvent(QShowEvent *event)
         m_shown = true;
         runGuarded([this] { FormShow(); });
         // Jobs left by programs now gone are looked for once the window is on screen.
-        QTimer::singleShot(kRecoveryLookDelay, this, guarded([this] { offerRecovery(); }));
+        QTimer::singleShot(kRecoveryLookDelay, this, [this] { lookForRecovery(); });
     }
 }
 
@@ -548,9 +551,27 @@ void TForm1::saveHistoryAtExit() noexcept
     }
 }
 
+void TForm1::lookForRecovery()
+{
+    // The copies are looked for and read by a thread of their own: however large they are, the
+    // window answers meanwhile, and the offer comes when they have been read.
+    QThread *look = QThread::create([this] {
+        auto copies = std::make_shared<std::vector<OrphanedCopy>>(orphanedCopies());
+        QMetaObject::invokeMethod(this,
+            guarded([this, copies] { offerCopies(std::move(*copies)); }), Qt::QueuedConnection);
+    });
+    connect(look, &QThread::finished, look, &QObject::deleteLater);
+    m_recoveryLook = look;
+    look->start();
+}
+
 void TForm1::offerRecovery()
 {
-    std::vector<OrphanedCopy> copies = orphanedCopies();
+    offerCopies(orphanedCopies());
+}
+
+void TForm1::offerCopies(std::vector<OrphanedCopy> copies)
+{
     if (copies.empty())
         return;
     RecoveryDialog dialog(std::move(copies), this);

@@ -12,12 +12,14 @@
 #include "navigation/routing.h"
 
 #include <QMainWindow>
-#include <QThreadPool>
+#include <QPointer>
+#include <QThread>
 
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CalculatorPage;
 class QAction;
@@ -128,6 +130,7 @@ public:
     // Offers the jobs that programs now gone left behind: «Восстановить ведомость?». Looked for
     // once, after the first frame; nothing is shown when there is nothing to recover.
     void offerRecovery();
+    void offerCopies(std::vector<OrphanedCopy> copies);
     // Takes the copy's job into the statement, unsaved; the copy itself is removed (this
     // program's own copy follows the job from now on).
     void restoreJob(const OrphanedCopy &copy);
@@ -172,4 +175,6 @@ private:
     StatementWindow *m_statementWindow = nullptr;
     JobDocument *m_document = nullptr;
     QTimer *m_recoveryTimer = nullptr;
+    QPointer<QThread> m_recoveryLook; // the look for copies to recover, while it runs
+    void lookForRecovery();
 };

@@ -4,6 +4,7 @@
 #include "base/app_error.h"
 #include "base/atomic_file.h"
 #include "base/error_report.h"
+#include "base/file_read.h"
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
 #include "calc/materials.h"
@@ -283,8 +284,9 @@ PriceListDialog::PriceListDialog(const PriceList &list, const QString &path, QWi
     showImportReport = [this](int taken, const QStringList &refused) {
         QMessageBox box(refused.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
             u"Импорт прайс-листа"_s,
-            u"Принято строк: %1. Не принято: %2."_s.arg(taken).arg(refused.size()), QMessageBox::Ok,
-            this);
+            u"Принято строк: %1. Не принято: %2."_s.arg(taken).arg(
+                std::max<qsizetype>(refused.size(), m_refusedCount)),
+            QMessageBox::Ok, this);
         if (!refused.isEmpty()) {
             box.setInformativeText(
                 refused.mid(0, 10).join(u'\n') + (refused.size() > 10 ? u"\n…"_s : QString()));
@@ -385,25 +387,32 @@ void PriceListDialog::markChanged()
 
 void PriceListDialog::importFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(u"Не удалось прочитать файл «%1»: %2"_s.arg(
-            QFileInfo(path).fileName(), file.errorString()));
-    if (file.size() > kMaxPriceListBytes)
-        throw AppError(
-            u"Файл «%1» больше %2 МБ: это не прайс-лист"_s.arg(QFileInfo(path).fileName())
-                .arg(kMaxPriceListBytes >> 20));
-    const QByteArray bytes = file.readAll();
+    // Read and parsed off the window's thread: a large file never freezes it.
     PriceImport imported;
-    if (bytes.startsWith("PK")) { // a zip: an Excel workbook
-        QString error;
-        if (!statementExports().priceListFromXlsx(bytes, &imported, &error))
-            throw AppError(
-                u"Не удалось прочитать книгу «%1»: %2"_s.arg(QFileInfo(path).fileName(), error));
-    } else {
-        imported = priceListFromCsv(bytes);
+    try {
+        runWithProgress(this, u"Импортируется прайс-лист «%1»…"_s.arg(QFileInfo(path).fileName()),
+            [&](const ReadProgress &progress) {
+                QByteArray bytes;
+                try {
+                    bytes = readRegularFile(path, kMaxPriceListBytes, nullptr, progress);
+                } catch (const FileReadError &e) {
+                    throw AppError(u"Не удалось прочитать файл «%1»: %2"_s.arg(
+                        QFileInfo(path).fileName(), e.message()));
+                }
+                if (bytes.startsWith("PK")) { // a zip: an Excel workbook
+                    QString error;
+                    if (!statementExports().priceListFromXlsx(bytes, &imported, &error))
+                        throw AppError(u"Не удалось прочитать книгу «%1»: %2"_s.arg(
+                            QFileInfo(path).fileName(), error));
+                } else {
+                    imported = priceListFromCsv(bytes);
+                }
+            });
+    } catch (const FileReadCancelled &) {
+        return;
     }
     m_model->take(imported.list);
+    m_refusedCount = imported.refusedCount;
     showImportReport(static_cast<int>(imported.list.entries().size()), imported.refused);
 }
 

@@ -61,6 +61,7 @@ public:
 private:
     PriceListModel *m_model;
     QString m_path;
+    qsizetype m_refusedCount = 0; // of the last import, beyond the rows named
 };
 
 // The prices the job would take from the list: for each material the job uses, its price now and

@@ -6,6 +6,7 @@
 
 #include "base/app_error.h"
 #include "base/atomic_file.h"
+#include "base/file_read.h"
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
 
@@ -140,8 +141,11 @@ PriceImport priceListFromRows(const QList<QStringList> &rows)
     PriceImport result;
     for (qsizetype i = 1; i < rows.size(); ++i) { // the first row names the columns
         const QStringList &row = rows[i];
-        const auto refuse
-            = [&](const QString &why) { result.refused << u"строка %1: %2"_s.arg(i + 1).arg(why); };
+        // Every refused row is counted; the first kMaxRefusalsTold are named.
+        const auto refuse = [&](const QString &why) {
+            if (++result.refusedCount <= kMaxRefusalsTold)
+                result.refused << u"строка %1: %2"_s.arg(i + 1).arg(why);
+        };
         if (row.join(QString()).trimmed().isEmpty())
             continue; // an empty line
         if (row.size() < 4) {
@@ -208,17 +212,14 @@ QString priceListPath()
 
 PriceImport loadPriceList(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return priceListFromCsv(readRegularFile(path, kMaxPriceListBytes));
+    } catch (const FileReadError &e) {
         throw AppError(u"Не удалось прочитать прайс-лист «%1»: %2"_s.arg(
-            QDir::toNativeSeparators(path), file.errorString()));
-    if (file.size() > kMaxPriceListBytes)
-        throw AppError(
-            u"Прайс-лист «%1» больше %2 МБ: это не прайс-лист"_s.arg(QDir::toNativeSeparators(path))
-                .arg(kMaxPriceListBytes >> 20));
-    return priceListFromCsv(file.readAll());
+            QDir::toNativeSeparators(path), e.message()));
+    }
 }
 
 void savePriceList(const QString &path, const PriceList &list)

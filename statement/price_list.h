@@ -54,8 +54,10 @@ QByteArray priceListCsv(const PriceList &list);
 // материал «tiles»».
 struct PriceImport {
     PriceList list;
-    QStringList refused;
+    QStringList refused; // the first kMaxRefusalsTold
+    qsizetype refusedCount = 0; // all of them
 };
+inline constexpr qsizetype kMaxRefusalsTold = 1000;
 PriceImport priceListFromCsv(const QByteArray &bytes);
 // The same from rows of cell texts (a spreadsheet's), the first row naming the columns; a row's
 // number in a refusal is its place in `rows`, counted from 1.

@@ -676,16 +676,16 @@ void StatementWindow::openJob()
         openJobFile(path);
 }
 
-OpenedJob StatementWindow::readJob(const QString &path, FileStamp *stamp)
+void runWithProgress(
+    QWidget *parent, const QString &label, const std::function<void(const ReadProgress &)> &work)
 {
     std::atomic<qint64> done = 0, total = 1;
     std::atomic<bool> cancelled = false;
-    std::optional<OpenedJob> job;
     std::exception_ptr failure;
     QEventLoop loop;
-    std::unique_ptr<QThread> reader(QThread::create([&] {
+    std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
-            job = ::openJobFile(path, stamp, [&](qint64 d, qint64 t) {
+            work([&](qint64 d, qint64 t) {
                 done = d;
                 total = std::max<qint64>(t, 1);
                 return !cancelled;
@@ -694,42 +694,46 @@ OpenedJob StatementWindow::readJob(const QString &path, FileStamp *stamp)
             failure = std::current_exception();
         }
     }));
-    connect(reader.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    // Shown only when the reading takes a while; until then the user's input waits.
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    // Shown only when the work takes a while; until then the user's input waits.
     std::unique_ptr<QProgressDialog> progress;
     QTimer tick;
     tick.setInterval(50);
-    connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (!progress)
-            return;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         progress->setValue(int(1000 * done / total));
         if (progress->wasCanceled())
             cancelled = true;
     });
-    QTimer::singleShot(kProgressDelay, &loop, [&] {
-        progress = std::make_unique<QProgressDialog>(
-            u"Открывается ведомость «%1»…"_s.arg(QFileInfo(path).fileName()), u"Отмена"_s, 0, 1000,
-            this);
-        progress->setObjectName(u"OpenJobProgress"_s);
+    QTimer::singleShot(StatementWindow::kProgressDelay, &loop, [&] {
+        progress = std::make_unique<QProgressDialog>(label, u"Отмена"_s, 0, 1000, parent);
+        progress->setObjectName(u"ProgressDialog"_s);
         progress->setWindowTitle(u"Кладомер"_s);
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setMinimumDuration(0);
         progress->setAutoClose(false);
         progress->setAutoReset(false);
-        connect(progress.get(), &QProgressDialog::canceled, &loop, [&] { cancelled = true; });
+        QObject::connect(
+            progress.get(), &QProgressDialog::canceled, &loop, [&] { cancelled = true; });
         progress->show();
         tick.start();
         loop.quit(); // on with the user's input: the dialog is modal
     });
-    reader->start();
+    worker->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (reader->isRunning())
+    if (worker->isRunning())
         loop.exec();
-    reader->wait();
+    worker->wait();
     tick.stop();
     progress.reset();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+OpenedJob StatementWindow::readJob(const QString &path, FileStamp *stamp)
+{
+    std::optional<OpenedJob> job;
+    runWithProgress(this, u"Открывается ведомость «%1»…"_s.arg(QFileInfo(path).fileName()),
+        [&](const ReadProgress &progress) { job = ::openJobFile(path, stamp, progress); });
     return std::move(*job);
 }
 

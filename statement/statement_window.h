@@ -182,6 +182,12 @@ int askYesNoCancel(
 QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
     const QString &proposed, QFileDialog::AcceptMode mode);
 
+// Runs the work off the window's thread while the window keeps answering; where it takes longer
+// than StatementWindow::kProgressDelay, a modal progress dialog with «Отмена» shows it (the work
+// is told to stop through its progress). Throws what the work throws.
+void runWithProgress(
+    QWidget *parent, const QString &label, const std::function<void(const ReadProgress &)> &work);
+
 // Where a statement of the day is proposed to go: data/Ведомость <date>.<extension>.
 QString statementPath(StatementWindow::Format format, const QString &date);
 
