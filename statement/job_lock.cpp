@@ -63,7 +63,9 @@ std::optional<JobLockOwner> parseLock(const QByteArray &bytes, QString *what)
     return std::nullopt;
 }
 
-enum class Read { Missing, Lock, Unreadable };
+// A folder in the lock's place is no lock, and nothing a program may remove: no lock can be
+// made there.
+enum class Read { Missing, Lock, Unreadable, Folder };
 Read readLock(const QString &lockPath, JobLockOwner *owner, QString *what)
 {
     QFile file(lockPath);
@@ -71,6 +73,8 @@ Read readLock(const QString &lockPath, JobLockOwner *owner, QString *what)
     const QFileInfo info(lockPath);
     if (!info.exists() && !info.isSymLink())
         return Read::Missing;
+    if (info.isDir())
+        return Read::Folder;
     if (!info.isFile()) {
         *what = u"на месте файла блокировки — не файл"_s;
         return Read::Unreadable;
@@ -119,7 +123,7 @@ JobLock::Look lookAt(const QString &lockPath)
         look.what.clear();
         read = readLock(lockPath, &owner, &look.what);
     }
-    if (read == Read::Missing)
+    if (read == Read::Missing || read == Read::Folder)
         return look;
     if (read == Read::Unreadable) {
         look.found = JobLock::Found::Broken;
@@ -284,10 +288,7 @@ JobLock::Attempt JobLock::takeOver(const QString &jobPath)
 {
     release();
     const QString lockPath = lockPathOf(jobPath);
-    const QFileInfo info(lockPath);
-    if (info.isDir() && !info.isSymLink())
-        QDir(lockPath).removeRecursively();
-    else
+    if (!QFileInfo(lockPath).isDir())
         QFile::remove(lockPath);
     return take(jobPath);
 }
