@@ -166,11 +166,10 @@ void TestJobDocument::lockFound_data()
     QTest::newRow("none") << QByteArray() << int(JobLock::Taken::Yes) << QString();
     QTest::newRow("empty (cut off by a power loss)")
         << QByteArray("") << int(JobLock::Taken::Broken) << u"файл блокировки пуст"_s;
-    QTest::newRow("noise") << QByteArray("\x01\xff garbage\n")
-                           << int(JobLock::Taken::Broken) << u"файл блокировки не читается"_s;
-    QTest::newRow("a live process here that is no Kladomer")
-        << QByteArray("<sleep>") << int(JobLock::Taken::Broken)
-        << u"блокировка названа процессом"_s;
+    QTest::newRow("noise") << QByteArray("\x01\xff garbage\n") << int(JobLock::Taken::Broken)
+                           << u"файл блокировки не читается"_s;
+    QTest::newRow("a live process here that is no Kladomer") << QByteArray(
+        "<sleep>") << int(JobLock::Taken::Broken) << u"блокировка названа процессом"_s;
     QTest::newRow("a dead process of ours")
         << lockLineOf(u"ivanov"_s, host, goneProcess(), machineId()).toUtf8()
         << int(JobLock::Taken::Yes) << QString();
@@ -306,8 +305,8 @@ void TestJobDocument::recoveryFolderFaults()
     QVERIFY(QDir().mkdir(u"data"_s));
     document.writeRecoveryNow(statement);
     QCOMPARE(told.size(), 2);
-    QVERIFY2(told[1].contains(QDir::toNativeSeparators(fallbackRecoveryFolder())),
-        qPrintable(told[1]));
+    QVERIFY2(
+        told[1].contains(QDir::toNativeSeparators(fallbackRecoveryFolder())), qPrintable(told[1]));
     QVERIFY(document.recoveryCopy().inFallback());
     QVERIFY(QFile::exists(document.recoveryCopy().path()));
     // Another start finds it there.
@@ -428,8 +427,8 @@ void TestJobDocument::jobOfAnyLayoutReadAlike()
     // same JSON laid out by another writer, and one on a single line.
     const QByteArray ours = jobFileBytes(statementJob(), kSavedAt);
     const QJsonDocument tree = QJsonDocument::fromJson(ours);
-    for (const QByteArray &bytes : { ours, tree.toJson(QJsonDocument::Indented),
-             tree.toJson(QJsonDocument::Compact) }) {
+    for (const QByteArray &bytes :
+        { ours, tree.toJson(QJsonDocument::Indented), tree.toJson(QJsonDocument::Compact) }) {
         int reports = 0;
         const OpenedJob opened = readJobFile(bytes, [&reports](qint64, qint64) {
             ++reports;

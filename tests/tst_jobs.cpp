@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "window_fixture.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include <QUndoStack>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,15 @@ private slots:
     void twoProgramsKeepTheirOwnCopies();
     void twoProgramsOneLock();
     void lockOfAGoneProcessTakenOver();
+    void saveOverAFileChangedElsewhereAsks_data();
+    void saveOverAFileChangedElsewhereAsks();
+    void saveWhoseLockIsNoLongerOursAsks();
+    void saveToAFolderThatWentAwayKeepsTheJob();
+    void jobWithoutALockToldOnce();
+    void brokenLockTakenOverByTheUsersWord();
+    void recoveryFailureToldOnceAndShown();
+    void specialFileRefusedAtOnce();
+    void twoWindowsOpenOneJobAtOnce();
 
 private:
     StatementModel *model() { return m_window->statement(); }
@@ -433,6 +444,236 @@ void TestJobs::lockOfAGoneProcessTakenOver()
     window()->openJobFile(u"data/job.kladomer"_s);
     QCOMPARE(asked, 1);
     QVERIFY(model()->jobPath().isEmpty());
+}
+
+void TestJobs::saveOverAFileChangedElsewhereAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ours"); // the job's file holds this program's positions after
+    QTest::newRow("Отмена") << int(StatementWindow::Answer::Cancel) << false;
+    QTest::newRow("Перезаписать") << int(StatementWindow::Answer::Overwrite) << true;
+    QTest::newRow("Сохранить как…") << int(StatementWindow::Answer::SaveAs) << false;
+}
+
+void TestJobs::saveOverAFileChangedElsewhereAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ours);
+    fillWithTheJob();
+    answerFileDialog(this, u"data/job.kladomer"_s);
+    QVERIFY(window()->saveJob());
+    model()->duplicatePosition(0);
+    // A colleague's program puts its own version in place.
+    Statement theirs;
+    theirs.insert(0, statementJob().at(3));
+    saveJobFile(u"data/job.kladomer"_s, theirs, QDateTime::currentDateTime());
+    const QByteArray theirBytes = readFile(u"data/job.kladomer"_s);
+    QStringList asked;
+    window()->askAboutChangedFile = [&](const QString &file, const QString &what) {
+        asked << file << what;
+        return StatementWindow::Answer(answer);
+    };
+    m_window->StatementClick();
+    QTRY_COMPARE(QApplication::activeWindow(), window());
+    if (answer == int(StatementWindow::Answer::SaveAs))
+        answerFileDialog(this, u"data/mine.kladomer"_s);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0], u"job.kladomer"_s);
+    QVERIFY2(asked[1].contains(u"изменен другой программой"_s), qPrintable(asked[1]));
+    QCOMPARE(readFile(u"data/job.kladomer"_s) == theirBytes, !ours);
+    if (ours)
+        QCOMPARE(int(readJobFile(readFile(u"data/job.kladomer"_s)).positions.size()), 7);
+    QCOMPARE(model()->hasUnsavedChanges(), answer == int(StatementWindow::Answer::Cancel));
+    if (answer == int(StatementWindow::Answer::SaveAs))
+        QCOMPARE(int(readJobFile(readFile(u"data/mine.kladomer"_s)).positions.size()), 7);
+    // Closing with «Да» asks the same question.
+    if (answer == int(StatementWindow::Answer::Cancel)) {
+        m_window->askToSaveStatement = [] { return int(QMessageBox::Yes); };
+        QVERIFY(!m_window->close());
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(readFile(u"data/job.kladomer"_s), theirBytes);
+    }
+}
+
+void TestJobs::saveWhoseLockIsNoLongerOursAsks()
+{
+    // Another computer of the same host name took the lock over: the save asks, naming it.
+    fillWithTheJob();
+    answerFileDialog(this, u"data/job.kladomer"_s);
+    QVERIFY(window()->saveJob());
+    model()->duplicatePosition(0);
+    const QString lock = JobLock::lockPathOf(QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+    writeBytes(lock,
+        (u"petrov,"_s + QSysInfo::machineHostName() + u',' + QString::number(::getpid())
+            + u",2026-12-10T08:00:00+03:00,0123456789abcdef0123,beef,Петр Петров\n"_s)
+            .toUtf8());
+    const QByteArray before = readFile(u"data/job.kladomer"_s);
+    QString told;
+    window()->askAboutChangedFile = [&told](const QString &, const QString &what) {
+        told = what;
+        return StatementWindow::Answer::Cancel;
+    };
+    QVERIFY(!window()->saveJob());
+    QVERIFY2(
+        told.contains(u"пользователь petrov (Петр Петров) на компьютере "_s), qPrintable(told));
+    QCOMPARE(readFile(u"data/job.kladomer"_s), before);
+    QVERIFY(model()->hasUnsavedChanges());
+}
+
+void TestJobs::saveToAFolderThatWentAwayKeepsTheJob()
+{
+    // The share is unmounted: its mount point is an empty local folder. Nothing is written there,
+    // the job stays unsaved and its recovery copy stays.
+    QVERIFY(QDir().mkdir(u"share"_s));
+    fillWithTheJob();
+    answerFileDialog(this, u"share/job.kladomer"_s);
+    QVERIFY(window()->saveJob());
+    model()->duplicatePosition(0);
+    m_window->writeRecoveryNow();
+    QVERIFY(QDir().rename(u"share"_s, u"share-away"_s));
+    QVERIFY(QDir().mkdir(u"share"_s));
+    int asked = 0;
+    window()->askAboutGoneFolder = [&asked](const QString &) {
+        ++asked;
+        return StatementWindow::Answer::Cancel;
+    };
+    QVERIFY(!window()->saveJob());
+    QCOMPARE(asked, 1);
+    QVERIFY(QDir(u"share"_s).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(model()->hasUnsavedChanges());
+    QVERIFY(window()->isWindowModified());
+    QVERIFY(QFile::exists(m_window->recoveryCopy().path()));
+}
+
+void TestJobs::jobWithoutALockToldOnce()
+{
+    // No lock can be made beside the job (a folder stands in its place): the user is told once,
+    // the title says so, and a save still checks the file first.
+    saveJobFile(u"data/job.kladomer"_s, statementJob(), QDateTime::currentDateTime());
+    QVERIFY(
+        QDir().mkdir(JobLock::lockPathOf(QFileInfo(u"data/job.kladomer"_s).absoluteFilePath())));
+    QStringList warnings;
+    window()->warn = [&warnings](const QString &message) { warnings << message; };
+    window()->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(model()->rowCount(), 6);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(u"Ведомость открыта без блокировки: другая программа может "
+                                    u"изменить ее одновременно"_s),
+        qPrintable(warnings[0]));
+    QCOMPARE(window()->windowTitle(), u"job.kladomer (без блокировки)[*] — Ведомость материалов"_s);
+    QVERIFY(window()->jobStatusLabel->text().startsWith(u"Ведомость открыта без блокировки"_s));
+    model()->duplicatePosition(0);
+    QVERIFY(window()->saveJob());
+    QCOMPARE(warnings.size(), 1);
+    int asked = 0;
+    window()->askAboutChangedFile = [&asked](const QString &, const QString &) {
+        ++asked;
+        return StatementWindow::Answer::Cancel;
+    };
+    saveJobFile(u"data/job.kladomer"_s, statementJob(), QDateTime::currentDateTime());
+    model()->duplicatePosition(0);
+    QVERIFY(!window()->saveJob());
+    QCOMPARE(asked, 1);
+}
+
+void TestJobs::brokenLockTakenOverByTheUsersWord()
+{
+    saveJobFile(u"data/job.kladomer"_s, statementJob(), QDateTime::currentDateTime());
+    const QString lock = JobLock::lockPathOf(QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+    writeBytes(lock, ""); // cut off by a power loss
+    QStringList found;
+    int copies = 0;
+    window()->askToOpenCopy
+        = [&copies](const QString &, const QString &) { return ++copies, true; };
+    window()->askAboutBrokenLock = [&found](const QString &file, const QString &what) {
+        found << file << what;
+        return found.size() == 2 ? StatementWindow::Answer::Cancel
+                                 : StatementWindow::Answer::TakeOver;
+    };
+    window()->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(found, (QStringList { u"job.kladomer"_s, u"файл блокировки пуст"_s }));
+    QCOMPARE(model()->rowCount(), 0); // cancelled: nothing opened
+    window()->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(copies, 0);
+    QCOMPARE(model()->rowCount(), 6);
+    QCOMPARE(model()->jobPath(), QFileInfo(u"data/job.kladomer"_s).absoluteFilePath());
+    QVERIFY(window()->jobLock().stillOurs());
+}
+
+void TestJobs::recoveryFailureToldOnceAndShown()
+{
+    // The state folder cannot be made and there is no data folder: told at the first failure,
+    // once, and shown in the window while it lasts; the data folder then takes the copy.
+    QVERIFY(QDir(u"data"_s).removeRecursively());
+    writeBytes(m_dir->filePath(u"state"_s), "a file in the folder's place");
+    m_window->StatementClick();
+    fillWithTheJob();
+    m_window->jobDocument().keepRecovery(model()->statement());
+    QTRY_COMPARE(m_errors->messages.size(), 1);
+    QVERIFY2(m_errors->messages[0].startsWith(
+                 u"Не удалось сохранить копию ведомости для восстановления"_s),
+        qPrintable(m_errors->messages[0]));
+    QVERIFY(window()->jobStatusLabel->isVisible());
+    model()->duplicatePosition(0);
+    m_window->jobDocument().keepRecovery(model()->statement());
+    QTest::qWait(300);
+    QCOMPARE(m_errors->messages.size(), 1);
+    QVERIFY(QDir().mkdir(u"data"_s));
+    m_window->jobDocument().keepRecovery(model()->statement());
+    QTRY_COMPARE(m_errors->messages.size(), 2);
+    QVERIFY2(m_errors->messages[1].contains(u"записывается в папку"_s),
+        qPrintable(m_errors->messages[1]));
+    QVERIFY(QFile::exists(m_window->recoveryCopy().path()));
+    QVERIFY(
+        m_window->recoveryCopy().path().startsWith(QDir::current().absoluteFilePath(u"data/"_s)));
+    QVERIFY(window()->jobStatusLabel->text().contains(u"записывается в папку"_s));
+}
+
+void TestJobs::specialFileRefusedAtOnce()
+{
+    // A named pipe given as a job (a double-click in the file manager): refused with its name,
+    // the window never waits on it.
+    QVERIFY(::mkfifo("data/pipe.kladomer", 0644) == 0);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!runGuarded([this] { window()->openJobFile(u"data/pipe.kladomer"_s); }));
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(m_errors->messages,
+        QStringList { u"Не удалось открыть ведомость «pipe.kladomer»: это не файл, а именованный "
+                      u"канал."_s });
+    QVERIFY(
+        !QFile::exists(JobLock::lockPathOf(QFileInfo(u"data/pipe.kladomer"_s).absoluteFilePath())));
+}
+
+void TestJobs::twoWindowsOpenOneJobAtOnce()
+{
+    // Two programs open one job in the same moment: one has it, the other is told who before
+    // anything else and never gets a silent copy.
+    saveJobFile(u"data/job.kladomer"_s, statementJob(), QDateTime::currentDateTime());
+    TForm1 second;
+    StatementWindow *other = second.statementWindow();
+    int told = 0;
+    const auto decline = [&told](const QString &, const QString &owner) {
+        told += owner.startsWith(u"пользователь "_s);
+        return false;
+    };
+    window()->askToOpenCopy = decline;
+    other->askToOpenCopy = decline;
+    // The second program's lock appears between the first one's look and its take.
+    JobLock racer;
+    QVERIFY(racer.take(QFileInfo(u"data/job.kladomer"_s).absoluteFilePath()).taken
+        == JobLock::Taken::Yes);
+    window()->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(told, 1);
+    QCOMPARE(model()->rowCount(), 0);
+    QVERIFY(!model()->hasUnsavedChanges());
+    racer.release();
+    window()->openJobFile(u"data/job.kladomer"_s);
+    other->openJobFile(u"data/job.kladomer"_s);
+    QCOMPARE(told, 2);
+    QCOMPARE(model()->rowCount(), 6);
+    QCOMPARE(second.statement()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestJobs)
