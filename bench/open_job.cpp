@@ -1,0 +1,109 @@
+// Opening a large job in the statement window: `open_job make FILE [POSITIONS]` writes a job of
+// 100 000 positions (by default) from the five calculators; `open_job open FILE` opens it through
+// the window as a user does and prints the time to the positions shown, the longest time the
+// window's event loop went without turning (a 10 ms timer's largest gap), whether the progress
+// dialog was shown, and the peak resident memory against the file's size.
+#include "app/application.h"
+#include "calc/foundation.h"
+#include "calc/masonry.h"
+#include "calc/painting.h"
+#include "calc/sowing.h"
+#include "calc/underlayer.h"
+#include "statement/job_file.h"
+#include "statement/statement_model.h"
+#include "statement/statement_window.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+qint64 peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+int make(const QString &path, int count)
+{
+    const auto texts = [](std::initializer_list<const char16_t *> list) {
+        QStringList t;
+        for (const char16_t *text : list)
+            t << QString::fromUtf16(text);
+        return t;
+    };
+    const std::vector<Calculation> kinds {
+        kMasonryCalculator({ texts({ u"10", u"3", u"2", u"1,5", u"1", u"2,1", u"0,36" }), 1 }),
+        kFoundationCalculator({ texts({ u"2", u"1,5", u"0,8" }), 0 }),
+        kPaintingCalculator({ texts({ u"4", u"5" }), 0 }),
+        kUnderlayerCalculator({ texts({ u"2" }), 8 }),
+        kSowingCalculator({ texts({ u"10", u"10" }), 2 }),
+    };
+    std::vector<StatementPosition> positions;
+    for (int i = 0; i < count; ++i)
+        positions.push_back({ kinds[std::size_t(i) % kinds.size()],
+            QStringLiteral("Позиция %1").arg(i + 1), 1 + i % 3 });
+    Statement statement;
+    statement.insert(0, std::move(positions));
+    saveJobFile(path, statement, QDateTime::currentDateTime());
+    std::printf("%d positions, %.1f MB\n", count, double(QFileInfo(path).size()) / 1e6);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    if (argc < 3) {
+        std::fprintf(stderr, "open_job make FILE [POSITIONS] | open_job open FILE\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    if (qstrcmp(argv[1], "make") == 0)
+        return make(path, argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000);
+
+    StatementModel model;
+    StatementWindow window(&model, [] { return QStringLiteral("11.12.2026"); });
+    window.askToRecompute = [](int) { return false; };
+    window.warn = [](const QString &) {};
+    window.show();
+    app.processEvents();
+    QElapsedTimer gap;
+    qint64 longest = 0;
+    bool progressShown = false;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, gap.restart());
+        if (auto *dialog = window.findChild<QProgressDialog *>(); dialog && dialog->isVisible())
+            progressShown = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    gap.start();
+    tick.start();
+    window.openJobFile(path);
+    const qint64 opened = clock.elapsed();
+    app.processEvents(); // the table and the totals shown
+    longest = std::max(longest, gap.elapsed());
+    const qint64 shown = clock.elapsed();
+    tick.stop();
+    const double fileMb = double(QFileInfo(path).size()) / 1e6;
+    std::printf("%d positions of %.1f MB: opened in %.2f s, shown in %.2f s; longest stall of "
+                "the event loop %lld ms; progress dialog %s; peak RSS %.0f MB = %.1f x the file\n",
+        model.rowCount(), fileMb, double(opened) / 1000, double(shown) / 1000,
+        static_cast<long long>(longest), progressShown ? "shown" : "not shown",
+        double(peakKilobytes()) / 1024, double(peakKilobytes()) * 1024 / 1e6 / fileMb);
+    return 0;
+}
