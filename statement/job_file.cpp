@@ -561,37 +561,38 @@ OpenedJob openJobFile(const QString &path, FileStamp *stamp, const JobReadProgre
               return progress(total + done, 2 * std::max<qint64>(total, 1));
           })
         : JobReadProgress();
+    FileStamp read;
+    // The file read and parsed; its stamp taken only when both succeed.
+    const auto readOnce = [&] {
+        OpenedJob job
+            = readJobFile(readRegularFile(path, kMaxJobFileBytes, &read, reading), computing);
+        if (stamp)
+            *stamp = read;
+        return job;
+    };
     try {
-        FileStamp read;
-        QByteArray bytes = readRegularFile(path, kMaxJobFileBytes, &read, reading);
         try {
-            OpenedJob job = readJobFile(bytes, computing);
-            if (stamp)
-                *stamp = read;
-            return job;
+            return readOnce();
         } catch (const FileReadCancelled &) {
             throw;
-        } catch (const AppError &e) {
+        } catch (const AppError &) {
             // A file another program (another computer, over a network file system) is writing
             // now can be read cut short: when it changed while it was read, it is read once more
             // a moment later before it is called damaged.
-            if (statFile(path).sameMetadata(read))
+            if (!read.exists || statFile(path).sameMetadata(read))
                 throw;
-            QThread::msleep(kRereadDelayMs);
-            bytes.clear();
-            bytes = readRegularFile(path, kMaxJobFileBytes, &read, reading);
-            try {
-                OpenedJob job = readJobFile(bytes, computing);
-                if (stamp)
-                    *stamp = read;
-                return job;
-            } catch (const FileReadCancelled &) {
-                throw;
-            } catch (const AppError &again) {
-                throw AppError(again.message()
-                    + u"; возможно, файл сейчас записывает другая программа — откройте его "
-                      u"позже"_s);
-            }
+        }
+        QThread::msleep(kRereadDelayMs);
+        try {
+            return readOnce();
+        } catch (const FileReadCancelled &) {
+            throw;
+        } catch (const FileReadError &) {
+            throw;
+        } catch (const AppError &again) {
+            throw AppError(again.message()
+                + u"; возможно, файл сейчас записывает другая программа — откройте его "
+                  u"позже"_s);
         }
     } catch (const FileReadCancelled &) {
         throw;
