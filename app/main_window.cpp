@@ -581,12 +581,20 @@ void TForm1::offerCopies(std::vector<OrphanedCopy> copies)
 
 void TForm1::restoreJob(const OrphanedCopy &copy)
 {
-    OpenedJob job = openJobFile(copy.path);
-    std::vector<StatementPosition> positions = std::move(job.positions);
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        positions[i].newer = std::move(job.recomputed[i]);
+    Statement statement;
+    QString jobPath;
+    try {
+        runWithProgress(this, u"Восстанавливается ведомость «%1»…"_s.arg(recoveryJobName(copy)),
+            [&](const ReadProgress &progress) {
+                OpenedJob job = openJobFile(copy.path, nullptr, progress);
+                jobPath = job.recoveryOf;
+                statement = job.takeStatement();
+            });
+    } catch (const FileReadCancelled &) {
+        return; // the copy stays, offered again at the next start
+    }
     // Restored, not saved: its file is untouched until a save.
-    statementWindow()->showJob(std::move(positions), job.recoveryOf, true, std::move(job.order));
+    statementWindow()->showJob(std::move(statement), jobPath, true);
     removeOrphanedCopy(copy);
     keepRecoveryCopy();
     m_log.append(u"Ведомость восстановлена: "_s + recoveryJobName(copy));

@@ -73,7 +73,7 @@ FileStamp statFile(const QString &path, int *error)
 
 QByteArray contentHash(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
 QByteArray readRegularFile(
@@ -102,7 +102,7 @@ QByteArray readRegularFile(
         throw FileReadError(tooLarge(maxBytes));
     const qint64 total = info.st_size;
     QByteArray bytes;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     constexpr qsizetype kChunk = 1 << 20;
     bytes.reserve(qsizetype(total) + kChunk); // read whole without growing, as a rule
     for (;;) {

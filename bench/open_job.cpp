@@ -23,14 +23,16 @@
 #include <cstdlib>
 
 namespace {
-qint64 peakKilobytes()
+// A figure of /proc/self/status in kilobytes: "VmHWM:" the peak resident memory, "VmRSS:" today's.
+qint64 memoryKilobytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const qsizetype length = qstrlen(field);
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field))
+            return line.mid(length).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
 
@@ -59,6 +61,35 @@ int make(const QString &path, int count)
     std::printf("%d positions, %.1f MB\n", count, double(QFileInfo(path).size()) / 1e6);
     return 0;
 }
+// The steps of opening, each timed on its own: the file read, its positions read and computed
+// again, the statement's sums, and the statement shown by the model.
+int phases(const QString &path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    FileStamp stamp;
+    const QByteArray bytes = readRegularFile(path, kMaxJobFileBytes, &stamp);
+    const qint64 read = clock.restart();
+    OpenedJob job = readJobFile(bytes);
+    const qint64 parsed = clock.restart();
+    Statement statement;
+    statement.insert(0, std::move(job.positions));
+    const qint64 summed = clock.restart();
+    StatementModel model;
+    TotalsModel totals(&model);
+    clock.restart();
+    model.replaceAll(std::move(statement), path);
+    const qint64 shown = clock.restart();
+    (void)totals.rowCount(); // refreshed by the replacement
+    const qint64 totalled = 0;
+    std::printf("read %lld ms, positions %lld ms, sums %lld ms, model with totals %lld ms, "
+                "totals %lld ms; peak RSS %.0f MB, %.0f MB after\n",
+        static_cast<long long>(read), static_cast<long long>(parsed),
+        static_cast<long long>(summed), static_cast<long long>(shown),
+        static_cast<long long>(totalled), double(memoryKilobytes("VmHWM:")) / 1024,
+        double(memoryKilobytes("VmRSS:")) / 1024);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,13 +97,17 @@ int main(int argc, char **argv)
     Application app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     if (argc < 3) {
-        std::fprintf(stderr, "open_job make FILE [POSITIONS] | open_job open FILE\n");
+        std::fprintf(
+            stderr, "open_job make FILE [POSITIONS] | open_job open FILE | open_job phases FILE\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
     if (qstrcmp(argv[1], "make") == 0)
         return make(path, argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000);
+    if (qstrcmp(argv[1], "phases") == 0)
+        return phases(path);
 
+    const double before = double(memoryKilobytes("VmRSS:")) / 1024;
     StatementModel model;
     StatementWindow window(&model, [] { return QStringLiteral("11.12.2026"); });
     window.askToRecompute = [](int) { return false; };
@@ -84,12 +119,16 @@ int main(int argc, char **argv)
     bool progressShown = false;
     QTimer tick;
     tick.setInterval(10);
+    QElapsedTimer clock;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, gap.restart());
+        const qint64 g = gap.restart();
+        if (qEnvironmentVariableIsSet("OPEN_JOB_GAPS") && g > 50)
+            std::printf("gap %lld ms ending at %lld ms\n", static_cast<long long>(g),
+                static_cast<long long>(clock.elapsed()));
+        longest = std::max(longest, g);
         if (auto *dialog = window.findChild<QProgressDialog *>(); dialog && dialog->isVisible())
             progressShown = true;
     });
-    QElapsedTimer clock;
     clock.start();
     gap.start();
     tick.start();
@@ -101,9 +140,12 @@ int main(int argc, char **argv)
     tick.stop();
     const double fileMb = double(QFileInfo(path).size()) / 1e6;
     std::printf("%d positions of %.1f MB: opened in %.2f s, shown in %.2f s; longest stall of "
-                "the event loop %lld ms; progress dialog %s; peak RSS %.0f MB = %.1f x the file\n",
+                "the event loop %lld ms; progress dialog %s; peak RSS %.0f MB = %.1f x the file, "
+                "%.0f MB after, %.0f MB before\n",
         model.rowCount(), fileMb, double(opened) / 1000, double(shown) / 1000,
         static_cast<long long>(longest), progressShown ? "shown" : "not shown",
-        double(peakKilobytes()) / 1024, double(peakKilobytes()) * 1024 / 1e6 / fileMb);
+        double(memoryKilobytes("VmHWM:")) / 1024,
+        double(memoryKilobytes("VmHWM:")) * 1024 / 1e6 / fileMb,
+        double(memoryKilobytes("VmRSS:")) / 1024, before);
     return 0;
 }

@@ -49,9 +49,9 @@ CalculationResult makeResult(int row, const QString &caption, const ResultMeanin
     r.row = row;
     r.caption = caption;
     r.kind = meaning.kind;
-    r.unit = QString::fromUtf16(meaning.unit);
+    r.unit = staticText(meaning.unit);
     if (meaning.kind == ResultKind::Material)
-        r.material = QString::fromUtf16(meaning.material);
+        r.material = staticText(meaning.material);
     r.value = value;
     r.precision = precision;
     r.text = FormatResult(value, precision, separator);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
 
 // What a result row stands for.
 enum class ResultKind {
@@ -73,6 +74,14 @@ struct Calculation {
 
 // The start of a record: the work and its inputs, each caption of the table with the text as
 // typed; `choice` adds the chosen item of the page's list as the input «Вид работ».
+// A text of the calculators' tables as a QString that points at the table instead of copying
+// it: thousands of positions then share one caption, unit or material key.
+inline QString staticText(const char16_t *text)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text),
+        static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
+}
+
 template <std::size_t N>
 Calculation calculationOf(const QString &work, const std::array<const char16_t *, N> &captions,
     const std::array<QString, N> &texts, const QString &choice = QString())
@@ -80,7 +89,7 @@ Calculation calculationOf(const QString &work, const std::array<const char16_t *
     Calculation c;
     c.work = work;
     for (std::size_t i = 0; i < N; ++i)
-        c.inputs.append({ QString::fromUtf16(captions[i]), texts[i] });
+        c.inputs.append({ staticText(captions[i]), texts[i] });
     if (!choice.isEmpty())
         c.inputs.append({ QStringLiteral("Вид работ"), choice });
     return c;

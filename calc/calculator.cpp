@@ -23,7 +23,7 @@ constexpr std::array kCalculators {
 
 Calculation Calculator::operator()(const CalculationRequest &request) const
 {
-    const QString name = QString::fromUtf16(work);
+    const QString name = staticText(work);
     if (request.texts.size() != static_cast<qsizetype>(fields.size()))
         throw AppError(u"Расчет «%1» ведется по %2 исходным данным, а передано %3"_s.arg(name)
                            .arg(fields.size())
@@ -40,7 +40,7 @@ CalculationRequest Calculator::initialRequest(int choice) const
 {
     CalculationRequest r;
     for (const CalculatorField &f : fields)
-        r.texts << QString::fromUtf16(f.initial);
+        r.texts << staticText(f.initial);
     r.choice = choice;
     return r;
 }
@@ -58,7 +58,7 @@ QString Calculator::choiceFieldText(int choice, QChar separator) const
 {
     if (choice < 0 || choice >= static_cast<int>(choices.size()) || !choices[choice].fieldText)
         return {};
-    QString text = QString::fromUtf16(choices[choice].fieldText);
+    QString text = staticText(choices[choice].fieldText);
     text.replace(u',', separator);
     return text;
 }

@@ -52,14 +52,14 @@ Calculation computeFoundationRequest(const CalculationRequest &request)
             FormatResult(volume, 4, separator)));
     const FoundationResult r = foundationMaterials(volume, length, width, height);
 
-    const QString classItem = QString::fromUtf16(kFoundationChoices.at(chosen).item);
+    const QString classItem = staticText(kFoundationChoices.at(chosen).item);
     Calculation c = calculationOf(
-        QString::fromUtf16(kFoundationCalculator.work), kFoundationInputCaptions, texts, classItem);
+        staticText(kFoundationCalculator.work), kFoundationInputCaptions, texts, classItem);
     c.summary = QStringLiteral("%1 × %2 × %3 м, %4")
                     .arg(texts[0].trimmed(), texts[1].trimmed(), texts[2].trimmed(), classItem);
     for (int i = 0; i < kFoundationMaterials; ++i)
-        c.results.append(makeResult(
-            i, QString::fromUtf16(kFoundationResultCaptions[i]), r.materials[i], 4, separator));
+        c.results.append(
+            makeResult(i, staticText(kFoundationResultCaptions[i]), r.materials[i], 4, separator));
     c.results.prepend(
         makeResult(-1, QStringLiteral("Объем фундамента, м3"), r.volume, 4, separator, false));
     return c;

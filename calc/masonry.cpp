@@ -31,7 +31,7 @@ Calculation computeMasonryRequest(const CalculationRequest &request)
     const QChar separator = request.separator;
 
     Calculation c = calculationOf(
-        QString::fromUtf16(choice >= 0 ? kMasonryChoices.at(choice).item : kMasonryCalculator.work),
+        staticText(choice >= 0 ? kMasonryChoices.at(choice).item : kMasonryCalculator.work),
         kMasonryInputCaptions, texts);
     // Openings of no area are not worth a mention.
     c.summary = QStringLiteral("стена %1 × %2 м, толщина %3 м")
@@ -46,6 +46,6 @@ Calculation computeMasonryRequest(const CalculationRequest &request)
     const int precisions[] = { 4, 10, 4, 4 };
     for (int i = 0; i < 4; ++i)
         c.results.append(makeResult(
-            i, QString::fromUtf16(kMasonryResultCaptions[i]), values[i], precisions[i], separator));
+            i, staticText(kMasonryResultCaptions[i]), values[i], precisions[i], separator));
     return c;
 }

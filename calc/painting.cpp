@@ -32,9 +32,9 @@ Calculation computePaintingRequest(const CalculationRequest &request)
     // Everything is computed before the record is made: no failure leaves half a result.
     const PaintingResult r = computePainting(length, width, coats);
 
-    const QString coatItem = QString::fromUtf16(kPaintingChoices.at(coats).item);
+    const QString coatItem = staticText(kPaintingChoices.at(coats).item);
     Calculation c = calculationOf(
-        QString::fromUtf16(kPaintingCalculator.work), kPaintingInputCaptions, texts, coatItem);
+        staticText(kPaintingCalculator.work), kPaintingInputCaptions, texts, coatItem);
     c.summary
         = QStringLiteral("%1 × %2 м, %3").arg(texts[0].trimmed(), texts[1].trimmed(), coatItem);
     c.heading = QStringList { QStringLiteral("Условия расчета:"), coatItem,
@@ -42,7 +42,7 @@ Calculation computePaintingRequest(const CalculationRequest &request)
     const double values[] = { r.area, r.oilForOiling, r.groundPaints, r.paintComposition, r.redLead,
         r.oilForPainting, r.rags };
     for (int i = 0; i < 7; ++i)
-        c.results.append(makeResult(
-            i, QString::fromUtf16(kPaintingResultCaptions[i]), values[i], 4, separator, i > 0));
+        c.results.append(
+            makeResult(i, staticText(kPaintingResultCaptions[i]), values[i], 4, separator, i > 0));
     return c;
 }

@@ -23,9 +23,9 @@ Calculation computeSowingRequest(const CalculationRequest &request)
     const Extended width = ReadNumber(texts[1], separator);
     const SowingResult r = computeSowing(length, width, work);
 
-    const QString workItem = QString::fromUtf16(kSowingChoices.at(work).item);
-    Calculation c = calculationOf(
-        QString::fromUtf16(kSowingCalculator.work), kSowingInputCaptions, texts, workItem);
+    const QString workItem = staticText(kSowingChoices.at(work).item);
+    Calculation c
+        = calculationOf(staticText(kSowingCalculator.work), kSowingInputCaptions, texts, workItem);
     c.summary
         = QStringLiteral("%1 × %2 м, %3").arg(texts[0].trimmed(), texts[1].trimmed(), workItem);
     const CalculationResult area
@@ -34,7 +34,7 @@ Calculation computeSowingRequest(const CalculationRequest &request)
         QStringLiteral("Необходимые материалы:") };
     c.results.append(area);
     for (int i = 0; i < kSowingMaterials; ++i)
-        c.results.append(makeResult(
-            i, QString::fromUtf16(kSowingResultCaptions[i]), r.materials[i], 4, separator));
+        c.results.append(
+            makeResult(i, staticText(kSowingResultCaptions[i]), r.materials[i], 4, separator));
     return c;
 }

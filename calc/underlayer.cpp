@@ -102,27 +102,27 @@ Calculation computeUnderlayerRequest(const CalculationRequest &request)
     const std::vector<UnderlayerQuantity> quantities = computeUnderlayer(kind, volume);
 
     const UnderlayerKind &k = kUnderlayerKindTable.at(kind);
-    const QString item = QString::fromUtf16(kUnderlayerChoices.at(kind).item);
-    const QString volumeCaption = QString::fromUtf16(kUnderlayerVolumeCaption);
+    const QString item = staticText(kUnderlayerChoices.at(kind).item);
+    const QString volumeCaption = staticText(kUnderlayerVolumeCaption);
     Calculation c;
-    c.work = QString::fromUtf16(kUnderlayerCalculator.work);
+    c.work = staticText(kUnderlayerCalculator.work);
     c.inputs.append({ QStringLiteral("Вид работ"), item });
-    c.inputs.append({ QString::fromUtf16(kUnderlayerFields[0].caption), volumeText });
+    c.inputs.append({ staticText(kUnderlayerFields[0].caption), volumeText });
     c.summary = item + QStringLiteral(", ") + volumeText.trimmed() + QStringLiteral(" м3");
-    c.heading = QStringList { QString::fromUtf16(k.headingLine), QStringLiteral("Условия расчета:"),
+    c.heading = QStringList { staticText(k.headingLine), QStringLiteral("Условия расчета:"),
         volumeCaption + QStringLiteral(": ") + volumeText + u' '
-            + QString::fromUtf16(kUnderlayerVolumeUnit),
+            + staticText(kUnderlayerVolumeUnit),
         QStringLiteral("Итоги расчета: необходимо материалов:") };
     // The volume as a quantity of the work, where a double holds it (the materials may be
     // smaller than a volume beyond the double range).
     if (std::fabs(volume) <= std::numeric_limits<double>::max())
-        c.results.append(makeResult(-1, QString::fromUtf16(kUnderlayerFields[0].caption),
+        c.results.append(makeResult(-1, staticText(kUnderlayerFields[0].caption),
             { ResultKind::WorkQuantity, nullptr, u"м3" }, static_cast<double>(volume), 4, separator,
             false));
     for (const UnderlayerQuantity &q : quantities) {
         const UnderlayerRow &row = kUnderlayerRowTable.at(q.row);
         c.results.append(makeResult(
-            q.row, QString::fromUtf16(row.caption), row.meaning, q.value, k.precision, separator));
+            q.row, staticText(row.caption), row.meaning, q.value, k.precision, separator));
     }
     return c;
 }

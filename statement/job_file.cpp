@@ -17,13 +17,19 @@
 #include <QLocale>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -231,8 +237,45 @@ int requiredInteger(const QJsonObject &o, const QString &key, qsizetype position
     return static_cast<int>(d);
 }
 
-StatementPosition readPosition(
-    const QJsonValue &value, qsizetype index, std::optional<Calculation> *recomputed)
+// The texts of one read kept once each: a job's positions repeat the same dimensions, names
+// and results, and thousands of them then share one copy of each.
+class SharedTexts {
+public:
+    void share(QString &text)
+    {
+        if (const auto [found, added] = m_texts.insert(text); !added)
+            text = *found;
+    }
+    void share(Calculation &c)
+    {
+        for (QString &text : c.request.texts)
+            share(text);
+        for (CalculationInput &input : c.inputs)
+            share(input.text);
+        share(c.summary);
+        for (CalculationResult &result : c.results)
+            share(result.text);
+        c.results.squeeze();
+        c.inputs.squeeze();
+        c.request.texts.squeeze();
+    }
+
+private:
+    // Qt's own string hash is made against flooding and costs more than the whole rest of the
+    // sharing; these texts come from one file that is read once.
+    struct Hash {
+        std::size_t operator()(const QString &text) const
+        {
+            return std::hash<std::u16string_view> {}(
+                std::u16string_view(reinterpret_cast<const char16_t *>(text.constData()),
+                    static_cast<std::size_t>(text.size())));
+        }
+    };
+    std::unordered_set<QString, Hash> m_texts;
+};
+
+StatementPosition readPosition(const QJsonValue &value, qsizetype index,
+    std::optional<Calculation> *recomputed, SharedTexts &shared)
 {
     if (!value.isObject())
         refuse(index, u"это не запись позиции"_s);
@@ -253,6 +296,7 @@ StatementPosition readPosition(
                 u"исходные данные должны быть текстами не длиннее %1 знаков"_s.arg(
                     kMaxInputLength));
         request.texts << text.toString();
+        shared.share(request.texts.back());
     }
     const QString separator = requiredString(o, u"decimal_separator"_s, index, 1);
     if (separator.size() != 1 || separator.front().isDigit())
@@ -263,6 +307,7 @@ StatementPosition readPosition(
 
     StatementPosition p;
     p.name = requiredString(o, u"name"_s, index, kMaxNameLength);
+    shared.share(p.name);
     p.count = requiredInteger(o, u"count"_s, index, 1, kMaxCount);
 
     // Computed again with today's coefficients; the numbers stored are kept, today's beside them
@@ -273,6 +318,7 @@ StatementPosition readPosition(
     } catch (const AppError &e) {
         refuse(index, u"исходные данные не дают расчета: %1"_s.arg(e.message()));
     }
+    shared.share(today);
     const QJsonValue results = o.value(u"results"_s);
     if (!results.isArray() || results.toArray().size() != today.results.size())
         refuse(index, u"результаты не совпадают по составу с расчетом «%1»"_s.arg(id));
@@ -281,7 +327,7 @@ StatementPosition readPosition(
     const QJsonArray list = results.toArray();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QJsonObject r = list.at(i).toObject();
-        CalculationResult &result = stored.results[i];
+        const CalculationResult &result = today.results.at(i);
         const QJsonValue v = r.value(u"value"_s);
         if (r.value(u"caption"_s).toString() != result.caption || !v.isDouble()
             || !std::isfinite(v.toDouble()) || !r.value(u"text"_s).isString())
@@ -291,13 +337,16 @@ StatementPosition readPosition(
         if (std::bit_cast<quint64>(value) != std::bit_cast<quint64>(result.value)
             || text != result.text) {
             same = false;
-            result.value = value;
-            result.text = text.left(100);
+            CalculationResult &kept = stored.results[i]; // today's list stays as it is
+            kept.value = value;
+            kept.text = text.left(100);
+            shared.share(kept.text);
         }
     }
-    p.calculation = stored;
+    stored.results.squeeze();
+    p.calculation = std::move(stored);
     if (!same)
-        *recomputed = today;
+        *recomputed = std::move(today);
     return p;
 }
 } // namespace
@@ -308,6 +357,19 @@ int OpenedJob::changedCount() const
     for (const std::optional<Calculation> &c : recomputed)
         n += c.has_value();
     return n;
+}
+
+Statement OpenedJob::takeStatement()
+{
+    for (std::size_t i = 0; i < positions.size() && i < recomputed.size(); ++i) {
+        if (recomputed[i])
+            positions[i].newer = std::make_shared<const Calculation>(std::move(*recomputed[i]));
+    }
+    recomputed = {};
+    Statement statement;
+    statement.insert(0, std::exchange(positions, {}));
+    statement.setOrder(std::move(order));
+    return statement;
 }
 
 QByteArray jobFileBytes(
@@ -504,6 +566,120 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
 
 // Told every this many positions while they are computed again.
 constexpr qsizetype kProgressStep = 256;
+
+// The positions of a usual layout read and computed again by this thread and, for a large job,
+// by helpers beside it: each takes the next chunk of positions until none is left. A chunk
+// that fails stops only the chunks after it, so the failure told is the first in the file, as
+// when one thread reads them in order. Returns false when a position is not the JSON object
+// it must be: the whole file's parse then says what is wrong.
+class PositionReader {
+public:
+    PositionReader(const QByteArray &bytes, const JobLayout &layout, OpenedJob &job)
+        : m_bytes(bytes)
+        , m_layout(layout)
+        , m_job(job)
+        , m_count(qsizetype(layout.positions.size()))
+        , m_chunks((m_count + kChunk - 1) / kChunk)
+        , m_failures(std::size_t(m_chunks))
+    {
+        m_job.positions.resize(std::size_t(m_count));
+    }
+
+    bool read(const JobReadProgress &progress)
+    {
+        const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 0,
+            int(std::min<qsizetype>(kMaxHelpers, m_chunks - 1)));
+        std::vector<std::thread> threads;
+        for (int i = 0; i < helpers; ++i)
+            threads.emplace_back([this] { readChunks(nullptr); });
+        readChunks(&progress);
+        // This thread's chunks are done; the helpers' last ones are waited for with the
+        // progress told and «Отмена» heard.
+        while (m_finished.load() < m_chunks && !m_cancelled.load()) {
+            if (progress && !progress(m_done.load(), m_count))
+                m_cancelled = true;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        if (m_cancelled.load())
+            throw FileReadCancelled();
+        for (const Failure &failure : m_failures) {
+            if (failure.notJson)
+                return false;
+            if (failure.error)
+                std::rethrow_exception(failure.error);
+        }
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1024;
+    static constexpr qsizetype kMaxHelpers = 3;
+    struct Failure {
+        bool notJson = false;
+        std::exception_ptr error;
+    };
+
+    void readChunks(const JobReadProgress *progress)
+    {
+        SharedTexts shared;
+        for (qsizetype chunk = m_next++; chunk < m_chunks && !m_cancelled.load();
+             chunk = m_next++) {
+            if (chunk < m_firstFailed.load())
+                readChunk(chunk, shared, progress);
+            ++m_finished;
+        }
+    }
+
+    void readChunk(qsizetype chunk, SharedTexts &shared, const JobReadProgress *progress)
+    {
+        Failure &failure = m_failures[std::size_t(chunk)];
+        const qsizetype start = chunk * kChunk;
+        const qsizetype end = std::min(m_count, start + kChunk);
+        for (qsizetype i = start; i < end && chunk < m_firstFailed.load() && !m_cancelled.load();
+             ++i) {
+            if (progress && *progress && (i - start) % kProgressStep == 0
+                && !(*progress)(m_done.load(), m_count)) {
+                m_cancelled = true;
+                return;
+            }
+            const auto [at, length] = m_layout.positions[std::size_t(i)];
+            QJsonParseError error {};
+            const QJsonDocument one = QJsonDocument::fromJson(
+                QByteArray::fromRawData(m_bytes.constData() + at, length), &error);
+            try {
+                if (error.error != QJsonParseError::NoError || !one.isObject()) {
+                    failure.notJson = true;
+                } else {
+                    m_job.positions[std::size_t(i)]
+                        = readPosition(one.object(), i, &m_job.recomputed[std::size_t(i)], shared);
+                }
+            } catch (...) {
+                failure.error = std::current_exception();
+            }
+            if (failure.notJson || failure.error) {
+                qsizetype first = m_firstFailed.load();
+                while (chunk < first && !m_firstFailed.compare_exchange_weak(first, chunk)) { }
+                return;
+            }
+            ++m_done;
+        }
+    }
+
+    const QByteArray &m_bytes;
+    const JobLayout &m_layout;
+    OpenedJob &m_job;
+    const qsizetype m_count;
+    const qsizetype m_chunks;
+    std::vector<Failure> m_failures; // by chunk, each written by the thread that read it
+    std::atomic<qsizetype> m_next { 0 }; // the next chunk to take
+    std::atomic<qsizetype> m_finished { 0 }; // chunks read or skipped
+    std::atomic<qsizetype> m_done { 0 }; // positions read
+    std::atomic<qsizetype> m_firstFailed { std::numeric_limits<qsizetype>::max() };
+    std::atomic<bool> m_cancelled { false };
+};
 } // namespace
 
 OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress)
@@ -512,25 +688,9 @@ OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress)
     if (layout) {
         QJsonParseError error {};
         const QJsonDocument root = QJsonDocument::fromJson(layout->root, &error);
-        std::vector<QJsonObject> parsed;
-        bool parts = error.error == QJsonParseError::NoError && root.isObject();
-        if (parts) {
+        if (error.error == QJsonParseError::NoError && root.isObject()) {
             OpenedJob job = readRoot(root.object(), qsizetype(layout->positions.size()));
-            const qsizetype count = qsizetype(layout->positions.size());
-            for (qsizetype i = 0; i < count; ++i) {
-                const auto [at, length] = layout->positions[std::size_t(i)];
-                const QJsonDocument one = QJsonDocument::fromJson(
-                    QByteArray::fromRawData(bytes.constData() + at, length), &error);
-                if (error.error != QJsonParseError::NoError || !one.isObject()) {
-                    parts = false; // the whole parse tells what is wrong, and where
-                    break;
-                }
-                job.positions.push_back(
-                    readPosition(one.object(), i, &job.recomputed[std::size_t(i)]));
-                if (progress && i % kProgressStep == 0 && !progress(i, count))
-                    throw FileReadCancelled();
-            }
-            if (parts)
+            if (PositionReader(bytes, *layout, job).read(progress))
                 return job;
         }
     }
@@ -540,8 +700,10 @@ OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress)
     const QJsonObject rootObject = document.object();
     const QJsonArray list = rootObject.value(u"positions"_s).toArray();
     OpenedJob job = readRoot(rootObject, list.size());
+    SharedTexts shared;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        job.positions.push_back(readPosition(list.at(i), i, &job.recomputed[std::size_t(i)]));
+        job.positions.push_back(
+            readPosition(list.at(i), i, &job.recomputed[std::size_t(i)], shared));
         if (progress && i % kProgressStep == 0 && !progress(i, list.size()))
             throw FileReadCancelled();
     }

@@ -32,6 +32,10 @@ struct OpenedJob {
     QDateTime savedAt; // as written in the file; invalid when it holds none
 
     int changedCount() const;
+    // The statement the job is: every position with today's record beside it where that
+    // differs, and the order figures. The job's lists are emptied on the way, so that a large
+    // job is not held twice.
+    Statement takeStatement();
 };
 
 // The file's bytes. `savedAt` is written as the time of saving. A recovery copy names the job's

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,8 +19,9 @@ struct StatementPosition {
     QString name; // e.g. "Стена по оси А"
     int count = 1; // identical pieces, at least 1
     // A position opened from a file whose numbers today's computation would change: today's
-    // record, offered until the user takes it. The numbers shown stay the stored ones.
-    std::optional<Calculation> newer {};
+    // record, offered until the user takes it. The numbers shown stay the stored ones. Shared,
+    // never changed: a position without one costs a pointer.
+    std::shared_ptr<const Calculation> newer {};
 };
 
 // A quantity of one material: the stored double and its text in fixed notation, with the

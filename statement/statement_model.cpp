@@ -130,7 +130,7 @@ int StatementModel::changedCount() const
 {
     int n = 0;
     for (int row = 0; row < rowCount(); ++row)
-        n += m_statement.at(row).newer.has_value();
+        n += m_statement.at(row).newer != nullptr;
     return n;
 }
 
@@ -164,10 +164,16 @@ void StatementModel::setJobPath(const QString &path)
 void StatementModel::replaceAll(
     std::vector<StatementPosition> positions, const QString &path, JobOrder order)
 {
+    Statement statement;
+    statement.insert(0, std::move(positions));
+    statement.setOrder(std::move(order));
+    replaceAll(std::move(statement), path);
+}
+
+void StatementModel::replaceAll(Statement statement, const QString &path)
+{
     beginResetModel();
-    m_statement.take(0, m_statement.size());
-    m_statement.insert(0, std::move(positions));
-    m_statement.setOrder(std::move(order));
+    std::swap(m_statement, statement);
     resetColumns();
     endResetModel();
     m_undo.clear();

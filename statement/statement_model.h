@@ -42,6 +42,9 @@ public:
     void setJobPath(const QString &path);
     void replaceAll(
         std::vector<StatementPosition> positions, const QString &path, JobOrder order = {});
+    // The same with the statement built already (off the window's thread, say): only the model
+    // is reset here.
+    void replaceAll(Statement statement, const QString &path);
 
     // The job's order figures (reserves, prices, VAT rate, the order columns shown) changed at
     // once, one undo step named `text`; nothing happens when they stay the same.

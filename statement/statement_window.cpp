@@ -438,6 +438,9 @@ StatementWindow::StatementWindow(
         &StatementWindow::updateButtons);
     connect(positionsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &StatementWindow::updateButtons);
+    // The widths fit the first rows and those on screen: a long statement is not looked through
+    // whole on every reset.
+    positionsView->horizontalHeader()->setResizeContentsPrecision(kFittedRows);
     positionsView->resizeColumnsToContents();
     updateButtons();
     updateTitle();
@@ -664,7 +667,7 @@ void StatementWindow::newJob()
 {
     if (!maybeSaveChanges())
         return;
-    showJob({}, QString(), false);
+    showJob(Statement(), QString(), false);
 }
 
 void StatementWindow::openJob()
@@ -729,12 +732,17 @@ void runWithProgress(
         std::rethrow_exception(failure);
 }
 
-OpenedJob StatementWindow::readJob(const QString &path, FileStamp *stamp)
+Statement StatementWindow::readJob(const QString &path, FileStamp *stamp, int *changed)
 {
-    std::optional<OpenedJob> job;
+    Statement statement;
     runWithProgress(this, u"Открывается ведомость «%1»…"_s.arg(QFileInfo(path).fileName()),
-        [&](const ReadProgress &progress) { job = ::openJobFile(path, stamp, progress); });
-    return std::move(*job);
+        [&](const ReadProgress &progress) {
+            OpenedJob job = ::openJobFile(path, stamp, progress);
+            if (changed)
+                *changed = job.changedCount();
+            statement = job.takeStatement();
+        });
+    return statement;
 }
 
 void StatementWindow::tellWithoutLock()
@@ -778,9 +786,10 @@ void StatementWindow::openJobFile(const QString &path)
     const bool withoutLock = !asCopy && attempt.taken != JobLock::Taken::Yes;
     // The whole file is read and checked before the statement on screen changes.
     FileStamp stamp;
-    OpenedJob job;
+    Statement statement;
+    int changed = 0;
     try {
-        job = readJob(path, &stamp);
+        statement = readJob(path, &stamp, &changed);
     } catch (const FileReadCancelled &) {
         m_document->dropClaim();
         return;
@@ -788,12 +797,7 @@ void StatementWindow::openJobFile(const QString &path)
         m_document->dropClaim();
         throw;
     }
-    const int changed = job.changedCount();
-    std::vector<StatementPosition> positions = std::move(job.positions);
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        positions[i].newer = std::move(job.recomputed[i]);
-    showJob(
-        std::move(positions), asCopy ? QString() : absolute, asCopy, std::move(job.order), stamp);
+    showJob(std::move(statement), asCopy ? QString() : absolute, asCopy, stamp);
     if (!asCopy)
         rememberJob(absolute);
     if (withoutLock && m_document->withoutLock())
@@ -802,8 +806,8 @@ void StatementWindow::openJobFile(const QString &path)
         m_model->recomputeChanged();
 }
 
-void StatementWindow::showJob(std::vector<StatementPosition> positions, const QString &path,
-    bool unsaved, JobOrder order, const FileStamp &stamp)
+void StatementWindow::showJob(
+    Statement statement, const QString &path, bool unsaved, const FileStamp &stamp)
 {
     QString job = path;
     if (!job.isEmpty() && !m_document->adopt(job, stamp.exists ? stamp : statFile(job))) {
@@ -812,7 +816,7 @@ void StatementWindow::showJob(std::vector<StatementPosition> positions, const QS
     }
     if (job.isEmpty())
         m_document->forget();
-    m_model->replaceAll(std::move(positions), job, std::move(order));
+    m_model->replaceAll(std::move(statement), job);
     updateTitle();
     if (unsaved)
         m_model->undoStack()->resetClean();

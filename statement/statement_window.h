@@ -86,15 +86,17 @@ public:
     // Shows the positions as the job of the path (empty: a new job), locked for this program;
     // a job another program has open comes as a new job. `unsaved`: a restored job, whose file
     // is untouched until it is saved. `stamp`: what the file was when it was read.
-    void showJob(std::vector<StatementPosition> positions, const QString &path, bool unsaved,
-        JobOrder order = {}, const FileStamp &stamp = {});
+    void showJob(
+        Statement statement, const QString &path, bool unsaved, const FileStamp &stamp = {});
     JobDocument &document() { return *m_document; }
     const JobLock &jobLock() const { return m_document->lock(); }
-    // Reads a job file off the window's thread; where that takes longer than kProgressDelay a
-    // progress dialog with «Отмена» shows it. Throws what the reading throws
-    // (FileReadCancelled when the user stopped it).
+    // Reads a job file and builds its statement off the window's thread; where that takes
+    // longer than kProgressDelay a progress dialog with «Отмена» shows it. Throws what the
+    // reading throws (FileReadCancelled when the user stopped it). `changed`: the positions
+    // today's computation changes.
     static constexpr int kProgressDelay = 500; // ms
-    OpenedJob readJob(const QString &path, FileStamp *stamp);
+    static constexpr int kFittedRows = 200; // the rows the widths of the positions' columns fit
+    Statement readJob(const QString &path, FileStamp *stamp, int *changed = nullptr);
     // Opens the inputs of the current position in a dialog; OK changes them (one undo step).
     void editInputs();
     void duplicateCurrent(); // a copy of the current position below it

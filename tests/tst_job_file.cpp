@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <bit>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,8 @@ private slots:
     void damagedOrderFiguresAreRefused();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void largeJobTellsItsFirstFault_data();
+    void largeJobTellsItsFirstFault();
     void changedNumbersAreKeptAndOffered();
     void openAndSaveNameTheFile();
     void failedSaveKeepsTheEarlierFile_data();
@@ -282,6 +285,63 @@ void TestJobFile::damagedFilesAreRefused()
         QVERIFY2(refused.startsWith(u"файл поврежден (знак "_s), qPrintable(refused));
     else
         QCOMPARE(refused, message);
+}
+
+void TestJobFile::largeJobTellsItsFirstFault_data()
+{
+    // A job of thousands of positions is read by several threads at once; whatever thread
+    // meets which fault first, the one told is the first in the file, as a reading in order
+    // tells it. Faults: position (from 1) and what its line gets instead of `"count":N`.
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<QByteArrayList>("faults");
+    QTest::addColumn<QString>("message");
+    const QByteArray zero = "\"count\":0";
+    const QByteArray list = "[]";
+    QTest::newRow("none") << QList<int> {} << QByteArrayList {} << QString();
+    QTest::newRow("refused late and early")
+        << QList<int> { 2500, 1200 } << QByteArrayList { zero, zero }
+        << u"позиция 1200: поле «count» должно быть целым числом от 1 до 1000000"_s;
+    QTest::newRow("not a record late, refused early")
+        << QList<int> { 2800, 1500 } << QByteArrayList { list, zero }
+        << u"позиция 1500: поле «count» должно быть целым числом от 1 до 1000000"_s;
+    QTest::newRow("not a record early, refused late") << QList<int> { 1100,
+        2900 } << QByteArrayList { list, zero } << u"позиция 1100: это не запись позиции"_s;
+    QTest::newRow("the last position") << QList<int> { 3000 } << QByteArrayList { zero }
+                                       << u"позиция 3000: поле «count» должно быть целым числом "
+                                          u"от 1 до 1000000"_s;
+}
+
+void TestJobFile::largeJobTellsItsFirstFault()
+{
+    QFETCH(QList<int>, positions);
+    QFETCH(QByteArrayList, faults);
+    QFETCH(QString, message);
+    const Statement kinds = jobOfEveryKind();
+    Statement job;
+    for (int i = 0; i < 3000; ++i)
+        job.insert(i, kinds.at(i % kinds.size()));
+    const QByteArray good = jobFileBytes(job, kSavedAt);
+    QByteArrayList lines = good.split('\n');
+    // One position a line, after the lines of the job's own fields.
+    const qsizetype first = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray &line) {
+        return line.startsWith("  {");
+    }) - lines.cbegin();
+    QVERIFY(lines[first].startsWith("  {\"calculator\""));
+    for (qsizetype f = 0; f < positions.size(); ++f) {
+        QByteArray &line = lines[first + positions[f] - 1];
+        if (faults[f] == "[]") {
+            line = "  []" + QByteArray(line.endsWith(',') ? "," : "");
+        } else {
+            const qsizetype at = line.indexOf("\"count\":");
+            QVERIFY(at > 0);
+            line.replace(at, line.indexOf(',', at) - at, faults[f]);
+        }
+    }
+    const QByteArray bytes = lines.join('\n');
+    if (message.isEmpty())
+        QCOMPARE(jobFileBytes(readJobFile(bytes).takeStatement(), kSavedAt), good);
+    else
+        QCOMPARE(refusal(bytes), message);
 }
 
 void TestJobFile::changedNumbersAreKeptAndOffered()
