@@ -392,9 +392,16 @@ void PriceListDialog::importFile(const QString &path)
     try {
         runWithProgress(this, u"Импортируется прайс-лист «%1»…"_s.arg(QFileInfo(path).fileName()),
             [&](const ReadProgress &progress) {
+                // Reading is the first half of the way, taking the rows the second.
+                const auto half = [&progress](qint64 offset) {
+                    return ReadProgress([&progress, offset](qint64 done, qint64 total) {
+                        total = std::max<qint64>(total, 1);
+                        return progress(offset * total + done, 2 * total);
+                    });
+                };
                 QByteArray bytes;
                 try {
-                    bytes = readRegularFile(path, kMaxPriceListBytes, nullptr, progress);
+                    bytes = readRegularFile(path, kMaxPriceListBytes, nullptr, half(0));
                 } catch (const FileReadError &e) {
                     throw AppError(u"Не удалось прочитать файл «%1»: %2"_s.arg(
                         QFileInfo(path).fileName(), e.message()));
@@ -405,7 +412,7 @@ void PriceListDialog::importFile(const QString &path)
                         throw AppError(u"Не удалось прочитать книгу «%1»: %2"_s.arg(
                             QFileInfo(path).fileName(), error));
                 } else {
-                    imported = priceListFromCsv(bytes);
+                    imported = priceListFromCsv(bytes, half(1));
                 }
             });
     } catch (const FileReadCancelled &) {

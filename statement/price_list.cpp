@@ -6,6 +6,7 @@
 
 #include "base/app_error.h"
 #include "base/atomic_file.h"
+#include "base/csv_read.h"
 #include "base/file_read.h"
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
@@ -29,44 +30,16 @@ QString unprotected(const QString &text)
     return text;
 }
 
-// The rows of a CSV text: fields split at «;», quoted fields with doubled quotes inside.
-QList<QStringList> csvRows(const QString &text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u';') {
-            row << field;
-            field.clear();
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            row << field;
-            field.clear();
-            rows << row;
-            row.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty())
-        rows << (row << field);
-    return rows;
-}
+// Takes a price list's rows one at a time, the row naming the columns left out; every refused
+// row is counted and the first kMaxRefusalsTold are named.
+class PriceRows {
+public:
+    void take(qsizetype number, const QStringList &row);
+    PriceImport result;
+};
+
+// Told every this many rows while a CSV is read.
+constexpr qsizetype kProgressRows = 4096;
 
 } // namespace
 
@@ -128,80 +101,91 @@ QByteArray priceListCsv(const PriceList &list)
     return "\xEF\xBB\xBF" + out.toUtf8();
 }
 
-PriceImport priceListFromCsv(const QByteArray &bytes)
+PriceImport priceListFromCsv(const QByteArray &bytes, const ReadProgress &progress)
 {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    return priceListFromRows(csvRows(QString::fromUtf8(body)));
+    CsvRows rows(bytes);
+    PriceRows taken;
+    QStringList row;
+    for (qsizetype number = 1; rows.next(row); ++number) {
+        if (number > 1) // the first row names the columns
+            taken.take(number, row);
+        if (progress && number % kProgressRows == 0 && !progress(rows.position(), bytes.size()))
+            throw FileReadCancelled();
+    }
+    return std::move(taken.result);
+}
+
+void PriceRows::take(qsizetype number, const QStringList &row)
+{
+    // The reason is put in words only for the rows that are named.
+    const auto refuse = [&](const auto &why) {
+        if (++result.refusedCount <= kMaxRefusalsTold)
+            result.refused << u"строка %1: %2"_s.arg(number).arg(why());
+    };
+    if (row.join(QString()).trimmed().isEmpty())
+        return; // an empty line
+    if (row.size() < 4) {
+        refuse([&] { return u"не хватает полей"_s; });
+        return;
+    }
+    const QString key = row[0].trimmed();
+    const Material *m = findMaterial(key);
+    if (!m) {
+        refuse([&] { return u"неизвестный материал «%1»"_s.arg(key); });
+        return;
+    }
+    if (row[2].trimmed() != QStringView(m->unit)) {
+        refuse([&] {
+            return u"единица «%1» не та: %2 считается в «%3»"_s.arg(
+                row[2].trimmed(), QString::fromUtf16(m->name), QString::fromUtf16(m->unit));
+        });
+        return;
+    }
+    const std::optional<qint64> price = kopecksFromText(row[3]);
+    if (!price) {
+        refuse([&] { return u"цена «%1» не число рублей с копейками"_s.arg(row[3].trimmed()); });
+        return;
+    }
+    if (*price > kMaxKopecks) {
+        refuse([&] { return u"цена «%1» слишком велика"_s.arg(row[3].trimmed()); });
+        return;
+    }
+    PriceEntry entry { key, *price, std::nullopt, QDate(), unprotected(row.value(7).trimmed()) };
+    if (entry.source.size() > kMaxSourceLength) {
+        refuse([&] { return u"источник длиннее %1 знаков"_s.arg(kMaxSourceLength); });
+        return;
+    }
+    if (const QString units = row.value(4).trimmed(); !units.isEmpty()) {
+        bool ok = false;
+        const double size = QString(units).replace(u',', u'.').toDouble(&ok);
+        if (!ok || !(size > 0) || size > kMaxPackUnits) {
+            refuse([&] { return u"в упаковке «%1» — не число больше нуля"_s.arg(units); });
+            return;
+        }
+        const QString name = unprotected(row.value(5).trimmed());
+        if (name.size() > kMaxPackNameLength) {
+            refuse(
+                [&] { return u"название упаковки длиннее %1 знаков"_s.arg(kMaxPackNameLength); });
+            return;
+        }
+        entry.pack = Pack { name, size };
+    }
+    if (const QString date = row.value(6).trimmed(); !date.isEmpty()) {
+        entry.date = QDate::fromString(date, u"dd.MM.yyyy"_s);
+        if (!entry.date.isValid()) {
+            refuse([&] { return u"дата «%1» не в виде ДД.ММ.ГГГГ"_s.arg(date); });
+            return;
+        }
+    }
+    result.list.set(entry);
 }
 
 PriceImport priceListFromRows(const QList<QStringList> &rows)
 {
-    PriceImport result;
-    for (qsizetype i = 1; i < rows.size(); ++i) { // the first row names the columns
-        const QStringList &row = rows[i];
-        // Every refused row is counted; the first kMaxRefusalsTold are named.
-        const auto refuse = [&](const QString &why) {
-            if (++result.refusedCount <= kMaxRefusalsTold)
-                result.refused << u"строка %1: %2"_s.arg(i + 1).arg(why);
-        };
-        if (row.join(QString()).trimmed().isEmpty())
-            continue; // an empty line
-        if (row.size() < 4) {
-            refuse(u"не хватает полей"_s);
-            continue;
-        }
-        const QString key = row[0].trimmed();
-        const Material *m = findMaterial(key);
-        if (!m) {
-            refuse(u"неизвестный материал «%1»"_s.arg(key));
-            continue;
-        }
-        if (row[2].trimmed() != QStringView(m->unit)) {
-            refuse(u"единица «%1» не та: %2 считается в «%3»"_s.arg(
-                row[2].trimmed(), QString::fromUtf16(m->name), QString::fromUtf16(m->unit)));
-            continue;
-        }
-        const std::optional<qint64> price = kopecksFromText(row[3]);
-        if (!price) {
-            refuse(u"цена «%1» не число рублей с копейками"_s.arg(row[3].trimmed()));
-            continue;
-        }
-        if (*price > kMaxKopecks) {
-            refuse(u"цена «%1» слишком велика"_s.arg(row[3].trimmed()));
-            continue;
-        }
-        PriceEntry entry { key, *price, std::nullopt, QDate(),
-            unprotected(row.value(7).trimmed()) };
-        if (entry.source.size() > kMaxSourceLength) {
-            refuse(u"источник длиннее %1 знаков"_s.arg(kMaxSourceLength));
-            continue;
-        }
-        if (const QString units = row.value(4).trimmed(); !units.isEmpty()) {
-            bool ok = false;
-            const double size = QString(units).replace(u',', u'.').toDouble(&ok);
-            if (!ok || !(size > 0) || size > kMaxPackUnits) {
-                refuse(u"в упаковке «%1» — не число больше нуля"_s.arg(units));
-                continue;
-            }
-            const QString name = unprotected(row.value(5).trimmed());
-            if (name.size() > kMaxPackNameLength) {
-                refuse(u"название упаковки длиннее %1 знаков"_s.arg(kMaxPackNameLength));
-                continue;
-            }
-            entry.pack = Pack { name, size };
-        }
-        if (const QString date = row.value(6).trimmed(); !date.isEmpty()) {
-            entry.date = QDate::fromString(date, u"dd.MM.yyyy"_s);
-            if (!entry.date.isValid()) {
-                refuse(u"дата «%1» не в виде ДД.ММ.ГГГГ"_s.arg(date));
-                continue;
-            }
-        }
-        result.list.set(entry);
-    }
-    return result;
+    PriceRows taken;
+    for (qsizetype i = 1; i < rows.size(); ++i) // the first row names the columns
+        taken.take(i + 1, rows[i]);
+    return std::move(taken.result);
 }
 
 QString priceListPath()

@@ -4,6 +4,7 @@
 // reported with its reason.
 #pragma once
 
+#include "base/file_read.h"
 #include "statement/order.h"
 
 #include <QDate>
@@ -58,7 +59,9 @@ struct PriceImport {
     qsizetype refusedCount = 0; // all of them
 };
 inline constexpr qsizetype kMaxRefusalsTold = 1000;
-PriceImport priceListFromCsv(const QByteArray &bytes);
+// A CSV is read a row at a time; `progress` is told how far (in bytes) and may stop it
+// (FileReadCancelled).
+PriceImport priceListFromCsv(const QByteArray &bytes, const ReadProgress &progress = {});
 // The same from rows of cell texts (a spreadsheet's), the first row naming the columns; a row's
 // number in a refusal is its place in `rows`, counted from 1.
 PriceImport priceListFromRows(const QList<QStringList> &rows);

@@ -1,5 +1,6 @@
 // The user's price list: money typed as text read to exact kopecks, the CSV written and read
 // back unchanged, and an import that takes the good rows and names every bad one.
+#include "base/csv_read.h"
 #include "statement/price_list.h"
 
 #include <QTest>
@@ -11,6 +12,8 @@ class TestPriceList : public QObject {
 private slots:
     void kopecksFromText_data();
     void kopecksFromText();
+    void csvRowsAsWritten_data();
+    void csvRowsAsWritten();
     void csvRoundTrip();
     void importReportsEveryBadRow();
 };
@@ -38,6 +41,42 @@ void TestPriceList::kopecksFromText()
     QFETCH(qint64, kopecks);
     const std::optional<qint64> read = ::kopecksFromText(text);
     QCOMPARE(read.value_or(-1), kopecks);
+}
+
+void TestPriceList::csvRowsAsWritten_data()
+{
+    // A CSV's bytes and the rows read from them, fields joined with «|», rows with «/».
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("nothing") << QByteArray() << QString();
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF") << QString();
+    QTest::newRow("a mark, then a row") << QByteArray("\xEF\xBB\xBF"
+                                                      "a;b\r\n")
+                                        << u"a|b"_s;
+    QTest::newRow("line breaks of every kind")
+        << QByteArray("a;b\r\nc\nd;;e\rf") << u"a|b/c/d||e/f"_s;
+    QTest::newRow("an empty line between") << QByteArray("a\n\nb\n") << u"a//b"_s;
+    QTest::newRow("quoted «;», line break and quote")
+        << QByteArray("\"x;y\";\"1\n2\";\"say \"\"hi\"\"\"\n") << u"x;y|1\n2|say \"hi\""_s;
+    QTest::newRow("a quote in the middle of a field")
+        << QByteArray("ab\"c;d\"e;f") << u"abc;de|f"_s;
+    QTest::newRow("a quote never closed") << QByteArray("a;\"b;c\nd") << u"a|b;c\nd"_s;
+    QTest::newRow("Cyrillic") << QByteArray("Кирпич;шт.\r\n") << u"Кирпич|шт."_s;
+    QTest::newRow("a broken UTF-8 sequence stays in its field") << QByteArray("a\xD0"
+                                                                              ";\xD0\x9A")
+                                                                << u"a\uFFFD|К"_s;
+}
+
+void TestPriceList::csvRowsAsWritten()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, rows);
+    CsvRows reader(bytes);
+    QStringList read;
+    for (QStringList row; reader.next(row);)
+        read << row.join(u'|');
+    QCOMPARE(read.join(u'/'), rows);
+    QCOMPARE(reader.position(), bytes.size());
 }
 
 void TestPriceList::csvRoundTrip()
