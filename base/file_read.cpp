@@ -45,6 +45,53 @@ QString tooLarge(qint64 maxBytes)
 {
     return u"файл больше %1 МБ"_s.arg(maxBytes >> 20);
 }
+
+// A regular file opened for reading, closed with this object. Looked at before it is opened
+// (opening a pipe or a device may wait or do something), and what was opened looked at again:
+// another file may have been swapped in since.
+class RegularFile {
+public:
+    explicit RegularFile(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &m_info) != 0)
+            throw FileReadError(systemReadErrorText(errno), errno);
+        if (const QString why = notARegularFile(m_info.st_mode); !why.isEmpty())
+            throw FileReadError(why);
+        m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0)
+            throw FileReadError(systemReadErrorText(errno), errno);
+        if (::fstat(m_fd, &m_info) != 0) {
+            const int error = errno;
+            ::close(m_fd);
+            throw FileReadError(systemReadErrorText(error), error);
+        }
+        if (const QString why = notARegularFile(m_info.st_mode); !why.isEmpty()) {
+            ::close(m_fd);
+            throw FileReadError(why);
+        }
+    }
+    ~RegularFile() { ::close(m_fd); }
+    RegularFile(const RegularFile &) = delete;
+    RegularFile &operator=(const RegularFile &) = delete;
+
+    const struct stat &info() const { return m_info; }
+    // Reads into `to` up to `size` bytes: the count read, 0 at the end; throws FileReadError.
+    qsizetype read(char *to, qsizetype size)
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, to, size_t(size));
+            if (n >= 0)
+                return qsizetype(n);
+            if (errno != EINTR)
+                throw FileReadError(systemReadErrorText(errno), errno);
+        }
+    }
+
+private:
+    struct stat m_info { };
+    int m_fd = -1;
+};
 } // namespace
 
 FileReadError::FileReadError(QString message, int errorCode)
@@ -79,25 +126,8 @@ QByteArray contentHash(const QByteArray &bytes)
 QByteArray readRegularFile(
     const QString &path, qint64 maxBytes, FileStamp *stamp, const ReadProgress &progress)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Looked at before it is opened: opening a pipe or a device may wait or do something.
-    struct stat info { };
-    if (::stat(name.constData(), &info) != 0)
-        throw FileReadError(systemReadErrorText(errno), errno);
-    if (const QString why = notARegularFile(info.st_mode); !why.isEmpty())
-        throw FileReadError(why);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileReadError(systemReadErrorText(errno), errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer { fd };
-    // What was opened, which may have been swapped in since the look above.
-    if (::fstat(fd, &info) != 0)
-        throw FileReadError(systemReadErrorText(errno), errno);
-    if (const QString why = notARegularFile(info.st_mode); !why.isEmpty())
-        throw FileReadError(why);
+    RegularFile file(path);
+    const struct stat &info = file.info();
     if (info.st_size > maxBytes)
         throw FileReadError(tooLarge(maxBytes));
     const qint64 total = info.st_size;
@@ -110,12 +140,12 @@ QByteArray readRegularFile(
         if (at + kChunk > bytes.capacity())
             bytes.reserve(std::max<qsizetype>(at + kChunk, bytes.capacity() * 3 / 2));
         bytes.resize(at + kChunk);
-        const ssize_t n = ::read(fd, bytes.data() + at, size_t(kChunk));
-        if (n < 0) {
+        qsizetype n = 0;
+        try {
+            n = file.read(bytes.data() + at, kChunk);
+        } catch (...) {
             bytes.resize(at);
-            if (errno == EINTR)
-                continue;
-            throw FileReadError(systemReadErrorText(errno), errno);
+            throw;
         }
         bytes.resize(at + n);
         if (n == 0)
@@ -131,5 +161,20 @@ QByteArray readRegularFile(
         *stamp = stampOf(info);
         stamp->hash = hash.result();
     }
+    return bytes;
+}
+
+QByteArray readRegularFileHead(const QString &path, qsizetype headBytes)
+{
+    RegularFile file(path);
+    QByteArray bytes(headBytes, Qt::Uninitialized);
+    qsizetype at = 0;
+    while (at < headBytes) {
+        const qsizetype n = file.read(bytes.data() + at, headBytes - at);
+        if (n == 0)
+            break;
+        at += n;
+    }
+    bytes.truncate(at);
     return bytes;
 }

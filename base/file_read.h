@@ -57,3 +57,5 @@ public:
 // gets what the file was as it was opened, with the hash of the bytes read.
 QByteArray readRegularFile(const QString &path, qint64 maxBytes, FileStamp *stamp = nullptr,
     const ReadProgress &progress = {});
+// The first `headBytes` of the file (all of a shorter one), checked and opened alike.
+QByteArray readRegularFileHead(const QString &path, qsizetype headBytes);

@@ -389,9 +389,10 @@ QByteArray jobFileBytes(
     appendString(out, isoTimeText(savedAt));
     out += ",\n";
     if (recoveryOf) {
+        // A copy says how many positions it holds, so that its offer reads only its head.
         out += " \"recovery_of\": ";
         appendString(out, *recoveryOf);
-        out += ",\n";
+        out += ", \"position_count\": " + QByteArray::number(statement.size()) + ",\n";
     }
     if (!order.isDefault()) {
         out += " \"order\": ";
@@ -563,6 +564,9 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
     job.recomputed.resize(static_cast<std::size_t>(positions));
     return job;
 }
+
+// The most of a recovery copy its offer reads when the copy says what it holds.
+constexpr qsizetype kSummaryHeadBytes = 64 * 1024;
 
 // Told every this many positions while they are computed again.
 constexpr qsizetype kProgressStep = 256;
@@ -765,6 +769,21 @@ OpenedJob openJobFile(const QString &path, FileStamp *stamp, const JobReadProgre
 
 JobSummary summarizeJobFile(const QString &path)
 {
+    // A copy this program wrote says all of it in its first lines: the fields before the list
+    // of positions, its count among them.
+    const QByteArray head = readRegularFileHead(path, kSummaryHeadBytes);
+    if (const qsizetype list = head.indexOf("\n \"positions\": ["); list > 0) {
+        const QJsonObject root
+            = QJsonDocument::fromJson(head.first(list) + "\n \"positions\": []}").object();
+        const QJsonValue count = root.value(u"position_count"_s);
+        if (root.value(u"format"_s).toString() == QLatin1StringView(kJobFormatName)
+            && count.isDouble() && count.toDouble() >= 0 && count.toDouble() <= kMaxPositions
+            && std::floor(count.toDouble()) == count.toDouble())
+            return { root.value(u"recovery_of"_s).toString(),
+                QDateTime::fromString(root.value(u"saved_at"_s).toString(), Qt::ISODate),
+                count.toInt() };
+    }
+    // Any other: the positions are counted.
     const QByteArray bytes = readRegularFile(path, kMaxJobFileBytes);
     const std::optional<JobLayout> layout = layoutOf(bytes);
     QJsonObject root;

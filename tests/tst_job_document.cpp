@@ -67,6 +67,8 @@ private slots:
     void onlyRegularFilesAreRead();
     void fileBeingWrittenIsReadAgain();
     void jobOfAnyLayoutReadAlike();
+    void copySummarizedFromItsHead_data();
+    void copySummarizedFromItsHead();
     void errorTexts_data();
     void errorTexts();
     void savedAtCarriesItsOffset();
@@ -419,6 +421,57 @@ void TestJobDocument::fileBeingWrittenIsReadAgain()
     } catch (const AppError &e) {
         QVERIFY2(!e.message().contains(u"другая программа"_s), qPrintable(e.message()));
     }
+}
+
+void TestJobDocument::copySummarizedFromItsHead_data()
+{
+    // A recovery copy of 3000 positions, cut after its first 100 KB: what its offer shows is
+    // read from its head where the copy says how many positions it holds, and only there; any
+    // other file is read whole and its positions counted (so a cut one is refused).
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("positions");
+    QTest::newRow("a copy of ours, cut") << QByteArray() << QByteArray() << true << 3000;
+    QTest::newRow("an older copy without the count")
+        << QByteArray(", \"position_count\": 3000") << QByteArray() << false << 3000;
+    QTest::newRow("an older copy without the count, cut")
+        << QByteArray(", \"position_count\": 3000") << QByteArray() << true << -1;
+    QTest::newRow("a count that is no whole number")
+        << QByteArray("\"position_count\": 3000") << QByteArray("\"position_count\": 2.5")
+        << false << 3000;
+    QTest::newRow("a count as text") << QByteArray("\"position_count\": 3000")
+                                     << QByteArray("\"position_count\": \"7\"") << false << 3000;
+}
+
+void TestJobDocument::copySummarizedFromItsHead()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, cut);
+    QFETCH(int, positions);
+    const Statement kinds = statementJob();
+    Statement job;
+    for (int i = 0; i < 3000; ++i)
+        job.insert(i, kinds.at(i % kinds.size()));
+    QByteArray bytes = jobFileBytes(job, kSavedAt, u"/работа/дом.kladomer"_s);
+    QVERIFY(bytes.size() > 200'000);
+    if (!from.isEmpty()) {
+        QVERIFY(bytes.contains(from));
+        bytes.replace(from, to);
+    }
+    if (cut)
+        bytes.truncate(100'000);
+    const QString path = m_dir->filePath(u"copy.kladomer"_s);
+    writeBytes(path, bytes);
+    if (positions < 0) {
+        QVERIFY_THROWS_EXCEPTION(AppError, summarizeJobFile(path));
+        return;
+    }
+    const JobSummary summary = summarizeJobFile(path);
+    QCOMPARE(summary.positions, positions);
+    QCOMPARE(summary.recoveryOf, u"/работа/дом.kladomer"_s);
+    QCOMPARE(summary.savedAt, kSavedAt);
 }
 
 void TestJobDocument::jobOfAnyLayoutReadAlike()
