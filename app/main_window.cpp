@@ -10,6 +10,9 @@
 #include "base/atomic_file.h"
 #include "base/error_report.h"
 #include "calc/number_rules.h"
+#include "files/job_document.h"
+#include "files/job_file.h"
+#include "files/recovery.h"
 #include "log/log_file.h"
 #include "navigation/section_tree.h"
 #include "pages/foundation_page.h"
@@ -19,11 +22,8 @@
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
 #include "resources/pictures.h"
-#include "statement/job_document.h"
-#include "statement/job_file.h"
-#include "statement/recovery.h"
-#include "statement/statement_model.h"
-#include "statement/statement_window.h"
+#include "statement_windows/statement_model.h"
+#include "statement_windows/statement_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>

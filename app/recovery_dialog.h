@@ -3,7 +3,7 @@
 // chosen one into the statement, Удалить throws it away, Позже leaves them for the next start.
 #pragma once
 
-#include "statement/recovery.h"
+#include "files/recovery.h"
 
 #include <QDialog>
 

@@ -9,9 +9,9 @@
 #include "calc/painting.h"
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
-#include "statement/job_file.h"
-#include "statement/statement_model.h"
-#include "statement/statement_window.h"
+#include "files/job_file.h"
+#include "statement_windows/statement_model.h"
+#include "statement_windows/statement_window.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // an import's report; `price_csv read FILE` reads it as the import does and prints the time, the
 // rows counted and the peak resident memory against the file's size.
 #include "base/file_read.h"
-#include "statement/price_list.h"
+#include "files/price_list_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

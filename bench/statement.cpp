@@ -9,11 +9,11 @@
 #include "calc/painting.h"
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
-#include "statement/job_file.h"
-#include "statement/recovery.h"
-#include "statement/statement_model.h"
-#include "statement/statement_print.h"
-#include "statement/statement_window.h"
+#include "files/job_file.h"
+#include "files/recovery.h"
+#include "files/statement_print.h"
+#include "statement_windows/statement_model.h"
+#include "statement_windows/statement_window.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // same positions with the same numbers offered anew and the same order figures, and save again to
 // the same bytes.
 #include "base/app_error.h"
-#include "statement/job_file.h"
+#include "files/job_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "calc/painting.h"
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
-#include "statement/statement.h"
+#include "job/statement.h"
 
 #include <QStringList>
 

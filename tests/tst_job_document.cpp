@@ -4,10 +4,10 @@
 #include "base/file_read.h"
 #include "base/iso_time.h"
 #include "base/system_error_text.h"
+#include "files/job_document.h"
+#include "files/job_file.h"
+#include "files/price_list_file.h"
 #include "readers.h"
-#include "statement/job_document.h"
-#include "statement/job_file.h"
-#include "statement/price_list.h"
 #include "statement_job.h"
 
 #include <QDir>
@@ -438,8 +438,8 @@ void TestJobDocument::copySummarizedFromItsHead_data()
     QTest::newRow("an older copy without the count, cut")
         << QByteArray(", \"position_count\": 3000") << QByteArray() << true << -1;
     QTest::newRow("a count that is no whole number")
-        << QByteArray("\"position_count\": 3000") << QByteArray("\"position_count\": 2.5")
-        << false << 3000;
+        << QByteArray("\"position_count\": 3000") << QByteArray("\"position_count\": 2.5") << false
+        << 3000;
     QTest::newRow("a count as text") << QByteArray("\"position_count\": 3000")
                                      << QByteArray("\"position_count\": \"7\"") << false << 3000;
 }

@@ -3,8 +3,8 @@
 #include "base/app_error.h"
 #include "calc/masonry.h"
 #include "file_size_limit.h"
+#include "files/job_file.h"
 #include "readers.h"
-#include "statement/job_file.h"
 #include "statement_job.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // whose order columns are off writes exactly what a job without prices writes; percentages typed
 // by the user.
 #include "calc/materials.h"
-#include "statement/job_order.h"
-#include "statement/statement_sheet.h"
+#include "files/statement_sheet.h"
+#include "job/job_order.h"
 #include "statement_job.h"
 
 #include <QTest>

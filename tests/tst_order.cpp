@@ -1,6 +1,6 @@
 // From need to order: reserve and pack rounding, costs and VAT in kopecks, the texts of packs and
 // money. Every expected figure is worked out by hand in whole numbers.
-#include "statement/order.h"
+#include "job/order.h"
 
 #include <QRegularExpression>
 #include <QTest>

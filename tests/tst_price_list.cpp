@@ -1,7 +1,7 @@
 // The user's price list: money typed as text read to exact kopecks, the CSV written and read
 // back unchanged, and an import that takes the good rows and names every bad one.
-#include "base/csv_read.h"
-#include "statement/price_list.h"
+#include "files/csv.h"
+#include "files/price_list_file.h"
 
 #include <QTest>
 

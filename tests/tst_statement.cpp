@@ -1,8 +1,9 @@
 // The statement of materials without widgets: the calculation records it collects, the material
 // table, quantities times counts, the totals by material and the CSV text.
 #include "calc/materials.h"
+#include "files/csv.h"
+#include "files/statement_sheet.h"
 #include "readers.h"
-#include "statement/statement_sheet.h"
 #include "statement_job.h"
 
 #include <QLocale>

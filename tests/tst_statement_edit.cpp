@@ -3,10 +3,10 @@
 // log line, name and count kept), a refused edit changing nothing, and a copy of a position.
 #include "app/main_window.h"
 #include "calc/calculator.h"
-#include "statement/position_dialog.h"
-#include "statement/statement_model.h"
-#include "statement/statement_window.h"
 #include "statement_job.h"
+#include "statement_windows/position_dialog.h"
+#include "statement_windows/statement_model.h"
+#include "statement_windows/statement_window.h"
 #include "test_support.h"
 #include "window_fixture.h"
 

@@ -8,6 +8,8 @@
 #include "app/clock.h"
 #include "app/main_window.h"
 #include "app/recovery_dialog.h"
+#include "files/job_file.h"
+#include "files/recovery.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
 #include "pages/foundation_page.h"
@@ -15,11 +17,9 @@
 #include "pages/painting_page.h"
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
-#include "statement/job_file.h"
-#include "statement/price_dialogs.h"
-#include "statement/recovery.h"
-#include "statement/statement_model.h"
-#include "statement/statement_window.h"
+#include "statement_windows/price_dialogs.h"
+#include "statement_windows/statement_model.h"
+#include "statement_windows/statement_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

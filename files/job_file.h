@@ -1,0 +1,73 @@
+// The job file (.kladomer): a statement saved as a document of our own, to be opened again and
+// computed again. UTF-8 JSON, versioned from its first line; each position keeps its calculator,
+// its inputs as typed with their decimal separator, its choice, name and count, and its results
+// as computed, so that a file can be audited. The format is described in docs/job-format.md.
+#pragma once
+
+#include "base/file_read.h"
+#include "job/statement.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Version 2 adds the job's order figures; a job without them is still written as version 1.
+inline constexpr int kJobSchemaVersion = 2;
+inline constexpr const char *kJobFormatName = "kladomer-job";
+inline constexpr const char16_t *kJobExtension = u".kladomer";
+// The largest job file read: far beyond a million positions' worth of inputs.
+inline constexpr qint64 kMaxJobFileBytes = 256 * 1024 * 1024;
+
+// A job read back: its positions with the numbers stored in the file, and for each position
+// whose computation today gives other numbers, today's record.
+struct OpenedJob {
+    std::vector<StatementPosition> positions;
+    std::vector<std::optional<Calculation>> recomputed; // one per position; empty: the same
+    JobOrder order; // reserves, prices and VAT rate (the defaults in a version 1 file)
+    int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
+    QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
+    QDateTime savedAt; // as written in the file; invalid when it holds none
+
+    int changedCount() const;
+    // The statement the job is: every position with today's record beside it where that
+    // differs, and the order figures. The job's lists are emptied on the way, so that a large
+    // job is not held twice.
+    Statement takeStatement();
+};
+
+// The file's bytes. `savedAt` is written as the time of saving. A recovery copy names the job's
+// own file in `recoveryOf` (empty for a job never saved).
+QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt,
+    const std::optional<QString> &recoveryOf = std::nullopt);
+
+// Reads a job file's bytes whole, checks every part and computes every position again; throws
+// AppError saying in Russian what is wrong (a file that is not a job, damaged, or of a newer
+// version), and then nothing of it is taken.
+// `progress` is told the positions computed of all and may stop the reading (FileReadCancelled).
+// A large job is parsed a position at a time, never held whole as a JSON tree.
+using JobReadProgress = ReadProgress;
+OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress = {});
+
+// The file at the path, read whole (a regular file only, never more than kMaxJobFileBytes); a
+// failure's message names the file. `stamp` gets what the file was when it was read. A file that
+// fails to parse and changed while it was read (another program is writing it) is read once more
+// kRereadDelayMs later. `progress` is told of the reading and the computing as one way from 0 to
+// its total, and may stop it (FileReadCancelled).
+inline constexpr int kRereadDelayMs = 300;
+OpenedJob openJobFile(
+    const QString &path, FileStamp *stamp = nullptr, const JobReadProgress &progress = {});
+// What an offer of a recovery copy shows of a job file, read without its positions: the job it
+// is a copy of, when it was written and how many positions it holds. Throws AppError when the
+// file cannot be read or is no job.
+struct JobSummary {
+    QString recoveryOf;
+    QDateTime savedAt;
+    int positions = 0;
+};
+JobSummary summarizeJobFile(const QString &path);
+
+// Writes the job atomically: a failed save leaves the file as it was.
+void saveJobFile(const QString &path, const Statement &statement, const QDateTime &savedAt);

@@ -1,0 +1,189 @@
+// The statement's export tables and its CSV text.
+#include "files/statement_sheet.h"
+
+#include "files/csv.h"
+
+#include "calc/materials.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+QString programName()
+{
+    return u"Кладомер 2"_s;
+}
+
+const QStringList &positionColumnNames()
+{
+    static const QStringList names { u"№"_s, u"Работа"_s, u"Наименование"_s, u"Исходные данные"_s,
+        u"Количество"_s, u"Объем работ"_s, u"Ед. изм."_s };
+    return names;
+}
+
+const QStringList &totalsColumnNames()
+{
+    static const QStringList names { u"Материал"_s, u"Ед. изм."_s, u"Итого"_s };
+    return names;
+}
+
+const QStringList &orderColumnNames()
+{
+    static const QStringList names { u"Запас, %"_s, u"К заказу"_s, u"Цена, руб."_s,
+        u"Стоимость, руб."_s };
+    return names;
+}
+
+const QStringList &sheetOrderColumnNames()
+{
+    static const QStringList names { u"Запас, %"_s, u"К заказу"_s, u"Упаковки"_s, u"Цена, руб."_s,
+        u"Стоимость, руб."_s };
+    return names;
+}
+
+namespace {
+SheetCell textCell(const QString &text)
+{
+    return { text, std::nullopt };
+}
+
+SheetCell quantityCell(const MaterialQuantity &q)
+{
+    if (q.text.isEmpty())
+        return {};
+    return { q.text, q.value };
+}
+
+SheetCell moneyCell(qint64 kopecks)
+{
+    return { formatKopecks(kopecks), static_cast<double>(kopecks) / 100, kopecks };
+}
+
+// The order columns of a totals row.
+void appendOrderCells(SheetRow &row, const MaterialOrder &o, QChar separator)
+{
+    row.push_back({ percentText(o.reserveBasisPoints, separator), o.reserveBasisPoints / 100.0 });
+    if (std::isfinite(o.line.toOrder))
+        row.push_back({ shortestText(o.line.toOrder, separator, false), o.line.toOrder });
+    else
+        row.push_back(textCell(u"переполнение"_s));
+    row.push_back(textCell(packsText(o)));
+    row.push_back(o.price ? moneyCell(o.price->priceKopecks) : textCell(u"нет цены"_s));
+    row.push_back(o.line.costKopecks ? moneyCell(*o.line.costKopecks)
+            : o.line.overflow        ? textCell(u"переполнение"_s)
+                                     : textCell(u"нет цены"_s));
+}
+
+// The cost of the job under the totals: a title and a sum in the cost column.
+void appendCosts(StatementSheet &sheet, const std::vector<MaterialOrder> &orders,
+    int vatBasisPoints, QChar separator)
+{
+    const OrderCost cost = jobCost(orders, vatBasisPoints);
+    const bool anyPrice = std::any_of(orders.begin(), orders.end(),
+        [](const MaterialOrder &o) { return o.line.costKopecks.has_value(); });
+    const auto costRow = [&](const QString &title, qint64 kopecks) {
+        SheetRow row(static_cast<std::size_t>(sheet.totalsHeader.size()));
+        row.front() = textCell(title);
+        row.back() = cost.overflow ? textCell(u"переполнение"_s)
+            : anyPrice             ? moneyCell(kopecks)
+                                   : textCell(u"нет цены"_s);
+        sheet.costs.push_back(std::move(row));
+    };
+    costRow(u"Сумма"_s, cost.sumKopecks);
+    costRow(u"НДС %1 %"_s.arg(percentText(vatBasisPoints, separator)), cost.vatKopecks);
+    costRow(u"Всего с НДС"_s, cost.totalKopecks);
+    if (cost.linesWithoutPrice > 0)
+        sheet.costNotes << u"Материалов без цены: %1 — в сумму не вошли."_s.arg(
+            cost.linesWithoutPrice);
+    sheet.costNotes << costDisclaimer();
+}
+} // namespace
+
+StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator)
+{
+    StatementSheet sheet;
+    sheet.title = u"Ведомость материалов"_s;
+    sheet.subtitle = programName() + u", "_s + date;
+    sheet.positionHeader = positionColumnNames();
+    sheet.firstMaterialColumn = static_cast<int>(sheet.positionHeader.size());
+    const std::vector<int> used = statement.usedMaterials();
+    const auto all = materials();
+    for (int m : used)
+        sheet.positionHeader << QString::fromUtf16(all[m].name) + u", "_s
+                + QString::fromUtf16(all[m].unit);
+
+    for (int i = 0; i < statement.size(); ++i) {
+        const StatementPosition &p = statement.at(i);
+        const CalculationResult *work = p.calculation.workQuantity();
+        SheetRow row { { QString::number(i + 1), double(i + 1) }, textCell(p.calculation.work),
+            textCell(p.name), textCell(p.calculation.summary),
+            { QString::number(p.count), double(p.count) },
+            quantityCell(statement.workQuantity(i, separator)),
+            textCell(work ? work->unit : QString()) };
+        for (int m : used)
+            row.push_back(quantityCell(statement.quantity(i, m, separator)));
+        sheet.positions.push_back(std::move(row));
+    }
+
+    sheet.totalsTitle = u"Итого по материалам"_s;
+    sheet.totalsHeader = totalsColumnNames();
+    const JobOrder &order = statement.order();
+    if (order.shown)
+        sheet.totalsHeader << sheetOrderColumnNames();
+    const std::vector<MaterialQuantity> totals = statement.totals(separator);
+    const std::vector<MaterialOrder> orders = materialOrders(totals, order);
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        const MaterialQuantity &t = totals[i];
+        SheetRow row { textCell(QString::fromUtf16(all[t.material].name)),
+            textCell(QString::fromUtf16(all[t.material].unit)), quantityCell(t) };
+        if (order.shown)
+            appendOrderCells(row, orders[i], separator);
+        sheet.totals.push_back(std::move(row));
+    }
+    if (order.shown)
+        appendCosts(sheet, orders, order.vatBasisPoints, separator);
+    return sheet;
+}
+
+namespace {
+// The text in quotes, its own quotes doubled.
+} // namespace
+
+QByteArray statementCsv(const Statement &statement, const QString &date)
+{
+    // Spreadsheets under Russian settings read "12,5" as a number; the file always uses the
+    // comma, whatever the program's own settings.
+    const StatementSheet sheet = statementSheet(statement, date, u',');
+    QList<QStringList> rows;
+    const auto cells = [](const SheetRow &row) {
+        QStringList fields;
+        for (const SheetCell &c : row)
+            fields << (c.kopecks ? plainKopecks(*c.kopecks, u',')
+                    : c.number   ? csvField(c.text)
+                                 : csvTextField(c.text));
+        return fields;
+    };
+    const auto header = [](const QStringList &names) {
+        QStringList fields;
+        for (const QString &name : names)
+            fields << csvTextField(name);
+        return fields;
+    };
+    const auto text = [](const QString &line) { return QStringList { csvTextField(line) }; };
+    rows << text(sheet.title) << text(sheet.subtitle) << QStringList();
+    rows << header(sheet.positionHeader);
+    for (const SheetRow &row : sheet.positions)
+        rows << cells(row);
+    rows << QStringList() << text(sheet.totalsTitle) << header(sheet.totalsHeader);
+    for (const SheetRow &row : sheet.totals)
+        rows << cells(row);
+    if (!sheet.costs.empty())
+        rows << QStringList();
+    for (const SheetRow &row : sheet.costs)
+        rows << cells(row);
+    for (const QString &note : sheet.costNotes)
+        rows << text(note);
+    return csvDocument(rows);
+}

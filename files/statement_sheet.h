@@ -1,0 +1,57 @@
+// The statement laid out as the tables every export writes: a title, the positions with one
+// column per material, and the totals by material. A cell holds its text and, where it is a
+// quantity, the stored double.
+#pragma once
+
+#include "job/statement.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+struct SheetCell {
+    QString text;
+    std::optional<double> number; // set for quantities (and the count)
+    std::optional<qint64> kopecks {}; // set for money; its number is the roubles
+};
+using SheetRow = std::vector<SheetCell>;
+
+struct StatementSheet {
+    QString title; // "Ведомость материалов"
+    QString subtitle; // program name and date
+    QStringList positionHeader;
+    std::vector<SheetRow> positions;
+    QString totalsTitle;
+    QStringList totalsHeader;
+    std::vector<SheetRow> totals;
+    // With the order columns on: the cost of the job as rows of the totals' width (the title
+    // first, the sum last: «Сумма», «НДС 22 %», «Всего с НДС»), and the notes under them.
+    std::vector<SheetRow> costs;
+    QStringList costNotes;
+    // Index of the first material column in positionHeader.
+    int firstMaterialColumn = 0;
+};
+
+// The names of the columns, one for each in the window and in every file: the positions'
+// fixed columns (№, work, name, inputs, count, the work's quantity and its unit) and the totals'
+// columns (material, unit, total).
+const QStringList &positionColumnNames();
+const QStringList &totalsColumnNames();
+// The totals' columns that follow the total in the window when the job shows what to order:
+// reserve, the quantity to order («24 поддона = 11 520 шт.»), unit price and cost.
+const QStringList &orderColumnNames();
+// The same in the files, where the quantity to order is a number and its packs a text of their
+// own: reserve, to order, packs, unit price and cost.
+const QStringList &sheetOrderColumnNames();
+
+// `date` is the short date text of the day; `separator` writes the decimal texts.
+StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator);
+
+// The program's name as its files name it.
+QString programName();
+
+// CSV for spreadsheet programs under Russian settings: UTF-8 with a byte-order mark, ";"
+// between fields, decimal comma, CR LF line ends, quotes where a field needs them.
+QByteArray statementCsv(const Statement &statement, const QString &date);

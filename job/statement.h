@@ -1,0 +1,92 @@
+// The statement of materials: one job's calculations as positions (a name the user types and a
+// count of identical pieces), every material quantity times the count, and the totals by
+// material. Sums are taken in extended precision and stored as doubles.
+#pragma once
+
+#include "calc/calculation.h"
+#include "job/job_order.h"
+#include "job/material_quantity.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct Material;
+
+struct StatementPosition {
+    Calculation calculation;
+    QString name; // e.g. "Стена по оси А"
+    int count = 1; // identical pieces, at least 1
+    // A position opened from a file whose numbers today's computation would change: today's
+    // record, offered until the user takes it. The numbers shown stay the stored ones. Shared,
+    // never changed: a position without one costs a pointer.
+    std::shared_ptr<const Calculation> newer {};
+};
+
+class Statement {
+public:
+    int size() const { return static_cast<int>(m_positions.size()); }
+    bool isEmpty() const { return m_positions.empty(); }
+    const StatementPosition &at(int index) const { return m_positions.at(index).position; }
+
+    void insert(int index, StatementPosition position);
+    StatementPosition take(int index);
+    // Several positions at once, from `index` on: one move of the list, not one per position.
+    void insert(int index, std::vector<StatementPosition> positions);
+    std::vector<StatementPosition> take(int index, int count);
+    void setName(int index, const QString &name);
+    void setCount(int index, int count); // count >= 1
+    // The position replaced whole (its inputs changed and computed again, say).
+    void replace(int index, StatementPosition position);
+
+    // The materials the positions use, as indices into materials(), in the table's order.
+    std::vector<int> usedMaterials() const;
+    // The position's quantity of the material times its count; value 0 and an empty text when
+    // the position has none of it.
+    MaterialQuantity quantity(int index, int material, QChar separator) const;
+    // The work's own quantity times the count, or an empty text when the work has none.
+    MaterialQuantity workQuantity(int index, QChar separator) const;
+    // One total per used material, in the table's order.
+    std::vector<MaterialQuantity> totals(QChar separator) const;
+
+    // What to order and the prices applied: the job's own figures, kept with its positions.
+    const JobOrder &order() const { return m_order; }
+    void setOrder(JobOrder order) { m_order = std::move(order); }
+
+private:
+    // One material of one piece: the sum of its results and the most digits any of them shows.
+    struct PieceMaterial {
+        int material;
+        long double sum;
+        int precision;
+    };
+    struct Entry {
+        StatementPosition position;
+        std::vector<PieceMaterial> perPiece;
+    };
+    static Entry makeEntry(StatementPosition position);
+
+    void countUse(const Entry &entry, int delta);
+
+    std::vector<Entry> m_positions;
+    std::vector<int> m_uses; // positions using each material, by material index
+    JobOrder m_order;
+};
+
+// A count is a whole number of pieces from 1 to kMaxCount.
+constexpr int kMaxCount = 1'000'000;
+// The longest name a spreadsheet cell holds, in UTF-16 code units.
+constexpr int kMaxNameLength = 32767;
+
+// The count a text typed or pasted into the count cell gives: digits only (blanks around them
+// allowed), from 1 to kMaxCount. Anything else, "1,5", "1e9", "0", "-1" or "", is refused:
+// the result is empty and `error` says why, in words for the user.
+std::optional<int> countFromText(const QString &text, QString *error);
+// The name as typed, or nothing when it does not fit a cell (`error` says so).
+std::optional<QString> nameFromText(const QString &text, QString *error);
+
+// The stored double of a sum; beyond the double range it is an infinity with the text
+// "переполнение" rather than an error: a statement always shows.
+MaterialQuantity storedQuantity(int material, long double sum, int precision, QChar separator);

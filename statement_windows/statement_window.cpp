@@ -1,0 +1,1091 @@
+// The statement window: views over the statement's models, the undo actions and the exports.
+#include "statement_windows/statement_window.h"
+
+#include "base/atomic_file.h"
+#include "base/error_report.h"
+#include "base/in_out_error.h"
+#include "base/system_error_text.h"
+#include "calc/number_rules.h"
+#include "export/export_module.h"
+#include "files/price_list_file.h"
+#include "files/statement_print.h"
+#include "files/statement_sheet.h"
+#include "log/log_file.h"
+#include "statement_windows/position_dialog.h"
+#include "statement_windows/price_dialogs.h"
+#include "statement_windows/statement_model.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QByteArray statementBytes(
+    const StatementModel &model, StatementWindow::Format format, const QString &date)
+{
+    switch (format) {
+    case StatementWindow::Format::Excel: {
+        QString error;
+        const QByteArray bytes = statementExports().xlsx(model.statement(), date, &error);
+        if (!error.isEmpty())
+            throw AppError(error);
+        return bytes;
+    }
+    case StatementWindow::Format::Csv:
+        return statementCsv(model.statement(), date);
+    case StatementWindow::Format::Pdf:
+        return statementPdf(model.statement(), date);
+    }
+    return {};
+}
+
+namespace {
+QTableView *makeTable(const QString &name)
+{
+    auto *view = new QTableView;
+    view->setAccessibleName(name);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->setVisible(false);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+    view->setTabKeyNavigation(false); // Tab leaves the table for the next control
+    return view;
+}
+
+// Names and counts are edited as plain text: the name's editor takes a pasted text whole, so an
+// over-long one is refused with a word rather than silently cut, and the count's editor passes
+// whatever was typed to the model, which takes it or says why not.
+class PositionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setMaxLength(index.column() == StatementModel::Name ? kMaxNameLength * 4 : 64);
+        editor->setAccessibleName(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        return editor;
+    }
+};
+
+} // namespace
+
+QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
+    const QString &proposed, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(
+        mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
+    dialog.setLabelText(QFileDialog::LookIn, u"Папка:"_s);
+    dialog.setLabelText(QFileDialog::FileName, u"Имя файла:"_s);
+    dialog.setLabelText(QFileDialog::FileType, u"Тип файла:"_s);
+    dialog.setLabelText(
+        QFileDialog::Accept, mode == QFileDialog::AcceptSave ? u"&Сохранить"_s : u"&Открыть"_s);
+    dialog.setLabelText(QFileDialog::Reject, u"Отмена"_s);
+    // A folder proposed where it exists, a file name proposed only for saving.
+    const QFileInfo where(QDir::current().absoluteFilePath(proposed));
+    if (where.dir().exists())
+        dialog.setDirectory(where.dir());
+    if (mode == QFileDialog::AcceptSave)
+        dialog.selectFile(where.absoluteFilePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+namespace {
+
+QSettings recentSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, u"kladomer"_s, u"kladomer"_s);
+}
+
+QPushButton *makeButton(const QString &text, const QString &name)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setAccessibleName(QString(text).remove(u'&'));
+    return button;
+}
+} // namespace
+
+StatementWindow::StatementWindow(
+    StatementModel *model, std::function<QString()> date, QWidget *parent, JobDocument *document)
+    : QWidget(parent, Qt::Window)
+    , m_model(model)
+    , m_totals(new TotalsModel(model, this))
+    , m_date(std::move(date))
+    , m_document(document ? document : new JobDocument(this))
+{
+    setObjectName(u"StatementWindow"_s);
+    resize(1100, 620);
+
+    positionsView = makeTable(u"Позиции ведомости"_s);
+    positionsView->setObjectName(u"PositionsView"_s);
+    positionsView->setModel(model);
+    positionsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    positionsView->horizontalHeader()->setStretchLastSection(false);
+    positionsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    positionsView->setItemDelegate(new PositionDelegate(positionsView));
+    // A refused edit is told once the editor has closed, not from inside its commit.
+    connect(model, &StatementModel::editRefused, this, [this](const QString &message) {
+        QTimer::singleShot(0, this, [message] { reportError(message); });
+    });
+
+    totalsView = makeTable(u"Итого по материалам"_s);
+    totalsView->setObjectName(u"TotalsView"_s);
+    totalsView->setModel(m_totals);
+    totalsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+
+    m_empty = new QLabel(u"Ведомость пуста. Выполните расчет и нажмите «В ведомость»."_s);
+    m_empty->setObjectName(u"EmptyNote"_s);
+
+    editAction = new QAction(u"&Изменить исходные данные…"_s, this);
+    editAction->setObjectName(u"EditInputsAction"_s);
+    connect(editAction, &QAction::triggered, this, guarded([this] { editInputs(); }));
+    // Enter on a position, or a double-click on a cell not edited in place.
+    connect(positionsView, &QAbstractItemView::activated, this, guarded([this] { editInputs(); }));
+
+    duplicateAction = new QAction(u"&Копировать позицию"_s, this);
+    duplicateAction->setObjectName(u"DuplicateAction"_s);
+    duplicateAction->setShortcut(QKeySequence(u"Ctrl+D"_s));
+    duplicateAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    positionsView->addAction(duplicateAction);
+    connect(duplicateAction, &QAction::triggered, this, guarded([this] { duplicateCurrent(); }));
+
+    deleteAction = new QAction(u"&Удалить позицию"_s, this);
+    deleteAction->setObjectName(u"DeleteAction"_s);
+    deleteAction->setShortcut(QKeySequence::Delete);
+    deleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    positionsView->addAction(deleteAction);
+    connect(deleteAction, &QAction::triggered, this, guarded([this] { deleteSelected(); }));
+
+    undoAction = model->undoStack()->createUndoAction(this, u"&Отменить"_s);
+    undoAction->setObjectName(u"UndoAction"_s);
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setShortcutContext(Qt::WindowShortcut);
+    redoAction = model->undoStack()->createRedoAction(this, u"&Повторить"_s);
+    redoAction->setObjectName(u"RedoAction"_s);
+    // The platform's redo keys, and both common ones whichever it has.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &k : { QKeySequence(u"Ctrl+Y"_s), QKeySequence(u"Ctrl+Shift+Z"_s) }) {
+        if (!redoKeys.contains(k))
+            redoKeys << k;
+    }
+    redoAction->setShortcuts(redoKeys);
+    redoAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(undoAction);
+    addAction(redoAction);
+
+    connect(positionsView, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        menu.addAction(editAction);
+        menu.addAction(duplicateAction);
+        menu.addAction(deleteAction);
+        menu.addSeparator();
+        menu.addAction(undoAction);
+        menu.addAction(redoAction);
+        menu.exec(positionsView->viewport()->mapToGlobal(at));
+    });
+
+    excelButton = makeButton(u"&Excel…"_s, u"ExcelButton"_s);
+    csvButton = makeButton(u"&CSV…"_s, u"CsvButton"_s);
+    pdfButton = makeButton(u"P&DF…"_s, u"PdfButton"_s);
+    printButton = makeButton(u"&Печать…"_s, u"PrintButton"_s);
+    editButton = makeButton(u"Из&менить…"_s, u"EditButton"_s);
+    deleteButton = makeButton(u"&Удалить"_s, u"DeleteButton"_s);
+    excelButton->setToolTip(u"Сохранить ведомость в книгу Excel (.xlsx)"_s);
+    csvButton->setToolTip(u"Сохранить ведомость в файл CSV для электронных таблиц"_s);
+    pdfButton->setToolTip(u"Сохранить ведомость в файл PDF"_s);
+    printButton->setToolTip(u"Просмотреть и напечатать ведомость"_s);
+    editButton->setToolTip(u"Изменить исходные данные позиции (Enter)"_s);
+    deleteButton->setToolTip(u"Удалить выбранные позиции (Del)"_s);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : { excelButton, csvButton, pdfButton, printButton })
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(editButton);
+    buttons->addWidget(deleteButton);
+
+    auto *positionsLabel = new QLabel(u"По&зиции:"_s);
+    positionsLabel->setBuddy(positionsView);
+    auto *totalsLabel = new QLabel(u"&Итого по материалам:"_s);
+    totalsLabel->setBuddy(totalsView);
+
+    buildMenus();
+    // A button does what its action does.
+    const std::pair<QPushButton *, QAction *> buttonActions[] = { { excelButton, excelAction },
+        { csvButton, csvAction }, { pdfButton, pdfAction }, { printButton, printAction },
+        { editButton, editAction }, { deleteButton, deleteAction } };
+    for (const auto &[button, action] : buttonActions)
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    askToSaveChanges = [this] {
+        return askYesNoCancel(this, u"Ведомость материалов"_s,
+            u"Сохранить изменения в ведомости?"_s,
+            u"Ведомость изменена после последнего сохранения."_s);
+    };
+    askToOpenCopy = [this](const QString &fileName, const QString &owner) {
+        QMessageBox box(QMessageBox::Warning, u"Ведомость материалов"_s,
+            u"Ведомость «%1» уже открыта: %2."_s.arg(fileName, owner), {}, this);
+        box.setInformativeText(u"Можно открыть ее копию как новую ведомость; файл останется "
+                               u"за тем, кто его открыл."_s);
+        QPushButton *copy = box.addButton(u"Открыть &копию"_s, QMessageBox::AcceptRole);
+        box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.exec();
+        return box.clickedButton() == copy;
+    };
+    askToRecompute = [this](int changed) {
+        QMessageBox box(QMessageBox::Information, u"Ведомость материалов"_s,
+            u"Расчет по нынешним нормам дает другие числа в позициях: %1."_s.arg(changed), {},
+            this);
+        box.setInformativeText(u"Показаны числа из файла, эти позиции отмечены «*». "
+                               u"«Пересчитать» примет новые числа (это можно отменить)."_s);
+        QPushButton *take = box.addButton(u"&Пересчитать"_s, QMessageBox::AcceptRole);
+        box.addButton(u"&Оставить как в файле"_s, QMessageBox::RejectRole);
+        box.exec();
+        return box.clickedButton() == take;
+    };
+
+    askToUpdatePrices = [](PriceUpdateDialog &dialog) -> std::optional<JobOrder> {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.updated();
+    };
+    askForVat = [this](int current) -> std::optional<int> {
+        for (QString text = percentText(current, decimalSeparator());;) {
+            bool ok = false;
+            text = QInputDialog::getText(this, u"Ставка НДС"_s,
+                u"Ставка НДС, % (общая ставка с 1 января 2026 года — 22 %):"_s, QLineEdit::Normal,
+                text, &ok);
+            if (!ok)
+                return std::nullopt;
+            if (const std::optional<int> rate = percentFromText(text, kMaxVatBasisPoints))
+                return rate;
+            reportError(u"Ставка НДС «%1» не принята: нужно число процентов от 0 до 100, не "
+                        u"более двух знаков после запятой."_s.arg(text.left(40)));
+        }
+    };
+    priceListFile = priceListPath();
+    askToRestorePrices = [this](const QDateTime &when) {
+        return askYesNoCancel(this, u"Прайс-лист"_s,
+            u"Восстановить изменения прайс-листа, не сохраненные %1?"_s.arg(
+                QLocale().toString(when, QLocale::ShortFormat)),
+            u"Программа была остановлена, когда прайс-лист был открыт с изменениями. «Да» — "
+            u"открыть его с ними, «Нет» — отбросить их."_s);
+    };
+
+    costLabel = new QLabel;
+    costLabel->setObjectName(u"CostLabel"_s);
+    costLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    costNote = new QLabel(costDisclaimer());
+    costNote->setObjectName(u"CostNote"_s);
+    costNote->setWordWrap(true);
+    connect(m_totals, &TotalsModel::refreshed, this, &StatementWindow::updateCost);
+    // The totals' columns fit their texts once the event loop is back: once for many changes.
+    connect(m_totals, &TotalsModel::refreshed, this, [this] {
+        if (m_totalsFitPending)
+            return;
+        m_totalsFitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_totalsFitPending = false;
+            for (int c = 1; c < m_totals->columnCount(); ++c)
+                totalsView->resizeColumnToContents(c);
+        });
+    });
+    connect(m_totals, &TotalsModel::editRefused, this, [this](const QString &message) {
+        QTimer::singleShot(0, this, [message] { reportError(message); });
+    });
+    totalsView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+    totalsView->setItemDelegate(new PositionDelegate(totalsView));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addLayout(buttons);
+    layout->addWidget(positionsLabel);
+    layout->addWidget(m_empty);
+    layout->addWidget(positionsView, 3);
+    layout->addWidget(totalsLabel);
+    layout->addWidget(totalsView, 2);
+    layout->addWidget(costLabel);
+    layout->addWidget(costNote);
+    jobStatusLabel = new QLabel;
+    jobStatusLabel->setObjectName(u"JobStatusLabel"_s);
+    jobStatusLabel->setWordWrap(true);
+    jobStatusLabel->setTextInteractionFlags(
+        Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    jobStatusLabel->setStyleSheet(u"QLabel { color: #a00000; }"_s);
+    jobStatusLabel->hide();
+    layout->addWidget(jobStatusLabel);
+    connect(
+        m_document, &JobDocument::recoveryProblemChanged, this, &StatementWindow::updateJobStatus);
+    updateCost();
+
+    askAboutChangedFile = [this](const QString &fileName, const QString &what) {
+        QMessageBox box(QMessageBox::Warning, u"Файл изменен другой программой"_s,
+            u"Файл изменен другой программой"_s, QMessageBox::NoButton, this);
+        box.setInformativeText(u"%1\n\n«Перезаписать» заменит файл «%2» этой ведомостью, и "
+                               u"изменения другой программы пропадут; «Сохранить как…» сохранит "
+                               u"ее в другой файл."_s.arg(what, fileName));
+        QPushButton *overwrite = box.addButton(u"&Перезаписать"_s, QMessageBox::DestructiveRole);
+        QPushButton *saveAs = box.addButton(u"&Сохранить как…"_s, QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.setDefaultButton(saveAs);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == overwrite ? Answer::Overwrite
+            : box.clickedButton() == saveAs     ? Answer::SaveAs
+                                                : Answer::Cancel;
+    };
+    askAboutGoneFolder = [this](const QString &fileName) {
+        QMessageBox box(QMessageBox::Warning, u"Папка ведомости недоступна"_s,
+            u"Папка ведомости недоступна или заменена"_s, QMessageBox::NoButton, this);
+        box.setInformativeText(
+            u"Папки, из которой открыта ведомость «%1», больше нет, она в сети и недоступна или "
+            u"на ее месте теперь другой диск. Ведомость не сохранена; копия для восстановления "
+            u"сохраняется. «Сохранить как…» сохранит ее в другое место."_s.arg(fileName));
+        QPushButton *saveAs = box.addButton(u"&Сохранить как…"_s, QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.setDefaultButton(saveAs);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == saveAs ? Answer::SaveAs : Answer::Cancel;
+    };
+    askAboutBrokenLock = [this](const QString &fileName, const QString &what) {
+        QMessageBox box(QMessageBox::Warning, u"Блокировка ведомости"_s,
+            u"Блокировка ведомости «%1» не похожа на блокировку другой программы"_s.arg(fileName),
+            QMessageBox::NoButton, this);
+        box.setInformativeText(what
+            + u".\n\nЕсли ведомость сейчас не открыта ни на одном компьютере, «Занять "
+              u"блокировку» откроет ее для изменения; «Открыть копию» откроет ее как новую "
+              u"ведомость."_s);
+        QPushButton *takeOver = box.addButton(u"&Занять блокировку"_s, QMessageBox::AcceptRole);
+        QPushButton *copy = box.addButton(u"Открыть &копию"_s, QMessageBox::ActionRole);
+        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
+        box.setDefaultButton(copy);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == takeOver ? Answer::TakeOver
+            : box.clickedButton() == copy      ? Answer::OpenCopy
+                                               : Answer::Cancel;
+    };
+    warn = [this](const QString &message) { QMessageBox::warning(this, u"Кладомер"_s, message); };
+
+    connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateButtons);
+    connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateTitle);
+    connect(model, &StatementModel::jobPathChanged, this, &StatementWindow::updateTitle);
+    connect(model->undoStack(), &QUndoStack::cleanChanged, this, &StatementWindow::updateTitle);
+    // The columns fit their texts once the event loop is back: one fitting for many changes.
+    const auto fitColumns = [this] {
+        if (m_fitPending)
+            return;
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitPending = false;
+            positionsView->resizeColumnsToContents();
+        });
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, fitColumns);
+    // New material columns reset the model: the current position stays current.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = positionsView->currentIndex();
+        m_currentBeforeReset = { current.row(), current.column() };
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        const auto [row, column] = m_currentBeforeReset;
+        if (row >= 0 && row < m_model->rowCount())
+            positionsView->setCurrentIndex(
+                m_model->index(row, std::min(column, m_model->columnCount() - 1)));
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+        [fitColumns](const QModelIndex &, int first) {
+            if (first < 50) // a few rows tell the widths; a long statement keeps them
+                fitColumns();
+        });
+    connect(positionsView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &StatementWindow::updateButtons);
+    connect(positionsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &StatementWindow::updateButtons);
+    // The widths fit the first rows and those on screen: a long statement is not looked through
+    // whole on every reset.
+    positionsView->horizontalHeader()->setResizeContentsPrecision(kFittedRows);
+    positionsView->resizeColumnsToContents();
+    updateButtons();
+    updateTitle();
+}
+
+void StatementWindow::updateButtons()
+{
+    const bool any = m_model->rowCount() > 0;
+    m_empty->setVisible(!any);
+    for (QPushButton *b : { excelButton, csvButton, pdfButton, printButton })
+        b->setEnabled(any);
+    const bool selected = positionsView->selectionModel()->hasSelection();
+    deleteButton->setEnabled(selected);
+    deleteAction->setEnabled(selected);
+    const bool current = currentRow() >= 0;
+    editButton->setEnabled(current);
+    editAction->setEnabled(current);
+    duplicateAction->setEnabled(current);
+    for (QAction *a : { excelAction, csvAction, pdfAction, printAction })
+        a->setEnabled(any);
+    recomputeAction->setEnabled(m_model->changedCount() > 0);
+}
+
+int StatementWindow::currentRow() const
+{
+    const QModelIndex current = positionsView->currentIndex();
+    return current.isValid() && m_model->rowCount() > 0 ? current.row() : -1;
+}
+
+void StatementWindow::editInputs()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const Calculation &calculation = m_model->statement().at(row).calculation;
+    if (!calculation.calculator)
+        throw AppError(u"Исходные данные этой позиции не сохранились: ее нельзя пересчитать"_s);
+    auto *dialog = new PositionInputsDialog(calculation, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, row] {
+        if (!dialog->result() || row >= m_model->rowCount())
+            return;
+        m_model->changeInputs(row, *dialog->result());
+        emit inputsChanged(dialog->result()->work);
+    });
+    // Back in the table, whichever way the dialog closed.
+    connect(dialog, &QDialog::finished, this, [this] {
+        activateWindow();
+        positionsView->setFocus(Qt::OtherFocusReason);
+    });
+    dialog->open();
+}
+
+void StatementWindow::duplicateCurrent()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    m_model->duplicatePosition(row);
+    positionsView->setCurrentIndex(m_model->index(row + 1, StatementModel::Name));
+}
+
+void StatementWindow::deleteSelected()
+{
+    QList<int> rows;
+    for (const QModelIndex &i : positionsView->selectionModel()->selectedRows())
+        rows << i.row();
+    if (rows.isEmpty() && positionsView->currentIndex().isValid())
+        rows << positionsView->currentIndex().row();
+    m_model->removePositions(rows);
+}
+
+int askYesNoCancel(
+    QWidget *parent, const QString &title, const QString &question, const QString &explanation)
+{
+    QMessageBox box(QMessageBox::Question, title, question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setInformativeText(explanation);
+    box.button(QMessageBox::Yes)->setText(u"&Да"_s);
+    box.button(QMessageBox::No)->setText(u"&Нет"_s);
+    box.button(QMessageBox::Cancel)->setText(u"Отмена"_s);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec();
+}
+
+QString statementPath(StatementWindow::Format format, const QString &date)
+{
+    using Format = StatementWindow::Format;
+    const QString extension = format == Format::Excel ? u"xlsx"_s
+        : format == Format::Csv                       ? u"csv"_s
+                                                      : u"pdf"_s;
+    return u"data/Ведомость "_s + safeFileName(date) + u'.' + extension;
+}
+
+QString StatementWindow::proposedPath(Format format) const
+{
+    return statementPath(format, m_date());
+}
+
+void StatementWindow::exportTo(Format format, const QString &path)
+{
+    const QByteArray bytes = statementBytes(*m_model, format, m_date());
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const EInOutError &e) {
+        // The statement speaks Russian; the English texts belong to the log's files.
+        throw AppError(u"Не удалось сохранить ведомость в файл «%1»: %2"_s.arg(
+            QDir::toNativeSeparators(path), systemErrorText(e.errorCode())));
+    }
+}
+
+void StatementWindow::exportWithDialog(Format format)
+{
+    const QString filter = format == Format::Excel ? u"Книга Excel (*.xlsx)"_s
+        : format == Format::Csv                    ? u"CSV (*.csv)"_s
+                                                   : u"PDF (*.pdf)"_s;
+    const QString path = askForFilePath(
+        this, u"Сохранить ведомость"_s, filter, proposedPath(format), QFileDialog::AcceptSave);
+    if (!path.isEmpty())
+        exportTo(format, path);
+}
+
+QString StatementWindow::proposedJobPath() const
+{
+    return u"data/Ведомость "_s + safeFileName(m_date()) + QString::fromUtf16(kJobExtension);
+}
+
+QString StatementWindow::askForJobPath(bool saving)
+{
+    const QString filter = u"Ведомость Кладомера (*.kladomer)"_s;
+    const QString proposed = m_model->jobPath().isEmpty() ? proposedJobPath() : m_model->jobPath();
+    return saving
+        ? askForFilePath(
+            this, u"Сохранить ведомость как"_s, filter, proposed, QFileDialog::AcceptSave)
+        : askForFilePath(this, u"Открыть ведомость"_s, filter, proposed, QFileDialog::AcceptOpen);
+}
+
+bool StatementWindow::mayWriteOver(bool *saveAs)
+{
+    *saveAs = false;
+    const QString fileName = QFileInfo(m_document->path()).fileName();
+    Answer answer = Answer::Overwrite;
+    switch (m_document->check()) {
+    case JobDocument::Check::Fine:
+        return true;
+    case JobDocument::Check::Changed:
+        answer = askAboutChangedFile(fileName,
+            u"Файл ведомости «%1» изменен другой программой после того, как он был открыт или "
+            u"сохранен здесь."_s.arg(fileName));
+        break;
+    case JobDocument::Check::LockTaken: {
+        const std::optional<JobLockOwner> owner = JobLock::otherOwner(m_document->path());
+        answer = askAboutChangedFile(fileName,
+            owner ? u"Ведомость «%1» теперь открыта в другой программе: %2."_s.arg(
+                fileName, describeOwner(*owner))
+                  : u"Блокировка ведомости «%1» больше не принадлежит этой программе."_s.arg(
+                      fileName));
+        break;
+    }
+    case JobDocument::Check::FolderGone:
+        answer = askAboutGoneFolder(fileName);
+        break;
+    }
+    *saveAs = answer == Answer::SaveAs;
+    return answer == Answer::Overwrite;
+}
+
+bool StatementWindow::saveJob()
+{
+    if (m_model->jobPath().isEmpty())
+        return saveJobAs();
+    bool saveAs = false;
+    if (!mayWriteOver(&saveAs))
+        return saveAs && saveJobAs();
+    const QString path = m_model->jobPath();
+    if (!runGuarded([this, &path] { m_document->save(path, m_model->statement()); }))
+        return false;
+    m_model->markSaved();
+    rememberJob(path);
+    updateTitle();
+    emit jobSaved();
+    return true;
+}
+
+bool StatementWindow::saveJobAs()
+{
+    const QString path = askForJobPath(true);
+    if (path.isEmpty())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (m_document->lock().jobPath() != absolute) {
+        if (const std::optional<JobLockOwner> owner = JobLock::otherOwner(absolute)) {
+            reportError(u"Ведомость «%1» открыта в другой программе (%2); сохраните эту под "
+                        u"другим именем"_s.arg(QFileInfo(path).fileName(), describeOwner(*owner)));
+            return false;
+        }
+    }
+    if (!runGuarded([this, &absolute] { m_document->save(absolute, m_model->statement()); }))
+        return false;
+    m_model->setJobPath(absolute);
+    m_model->markSaved();
+    rememberJob(m_model->jobPath());
+    updateTitle();
+    emit jobSaved();
+    return true;
+}
+
+bool StatementWindow::maybeSaveChanges()
+{
+    if (!m_model->hasUnsavedChanges())
+        return true;
+    switch (askToSaveChanges()) {
+    case QMessageBox::Yes:
+        return saveJob();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void StatementWindow::newJob()
+{
+    if (!maybeSaveChanges())
+        return;
+    showJob(Statement(), QString(), false);
+}
+
+void StatementWindow::openJob()
+{
+    if (!maybeSaveChanges())
+        return;
+    const QString path = askForJobPath(false);
+    if (!path.isEmpty())
+        openJobFile(path);
+}
+
+void runWithProgress(
+    QWidget *parent, const QString &label, const std::function<void(const ReadProgress &)> &work)
+{
+    std::atomic<qint64> done = 0, total = 1;
+    std::atomic<bool> cancelled = false;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            work([&](qint64 d, qint64 t) {
+                done = d;
+                total = std::max<qint64>(t, 1);
+                return !cancelled;
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    // Shown only when the work takes a while; until then the user's input waits.
+    std::unique_ptr<QProgressDialog> progress;
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        progress->setValue(int(1000 * done / total));
+        if (progress->wasCanceled())
+            cancelled = true;
+    });
+    QTimer::singleShot(StatementWindow::kProgressDelay, &loop, [&] {
+        progress = std::make_unique<QProgressDialog>(label, u"Отмена"_s, 0, 1000, parent);
+        progress->setObjectName(u"ProgressDialog"_s);
+        progress->setWindowTitle(u"Кладомер"_s);
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        QObject::connect(
+            progress.get(), &QProgressDialog::canceled, &loop, [&] { cancelled = true; });
+        progress->show();
+        tick.start();
+        loop.quit(); // on with the user's input: the dialog is modal
+    });
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (worker->isRunning())
+        loop.exec();
+    worker->wait();
+    tick.stop();
+    progress.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+Statement StatementWindow::readJob(const QString &path, FileStamp *stamp, int *changed)
+{
+    Statement statement;
+    runWithProgress(this, u"Открывается ведомость «%1»…"_s.arg(QFileInfo(path).fileName()),
+        [&](const ReadProgress &progress) {
+            OpenedJob job = ::openJobFile(path, stamp, progress);
+            if (changed)
+                *changed = job.changedCount();
+            statement = job.takeStatement();
+        });
+    return statement;
+}
+
+void StatementWindow::tellWithoutLock()
+{
+    warn(u"Ведомость открыта без блокировки: другая программа может изменить ее одновременно. "
+         u"В папке «%1» нельзя создать файл блокировки; перед сохранением программа проверит, "
+         u"не изменен ли файл."_s.arg(
+             QDir::toNativeSeparators(QFileInfo(m_document->path()).absolutePath())));
+}
+
+void StatementWindow::openJobFile(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString fileName = QFileInfo(path).fileName();
+    // The lock first: whoever has the job is named before anything else. A copy, or nothing,
+    // as the user says; a broken lock may be taken over.
+    bool asCopy = false;
+    JobLock::Attempt attempt = m_document->claim(absolute);
+    if (attempt.taken == JobLock::Taken::Broken) {
+        switch (askAboutBrokenLock(fileName, attempt.look.what)) {
+        case Answer::TakeOver:
+            attempt = m_document->claim(absolute, true);
+            break;
+        case Answer::OpenCopy:
+            asCopy = true;
+            break;
+        default:
+            m_document->dropClaim();
+            return;
+        }
+    }
+    if (attempt.taken == JobLock::Taken::ByOther) {
+        if (!askToOpenCopy(fileName, describeOwner(*attempt.look.owner))) {
+            m_document->dropClaim();
+            return;
+        }
+        asCopy = true;
+    }
+    if (asCopy)
+        m_document->dropClaim();
+    const bool withoutLock = !asCopy && attempt.taken != JobLock::Taken::Yes;
+    // The whole file is read and checked before the statement on screen changes.
+    FileStamp stamp;
+    Statement statement;
+    int changed = 0;
+    try {
+        statement = readJob(path, &stamp, &changed);
+    } catch (const FileReadCancelled &) {
+        m_document->dropClaim();
+        return;
+    } catch (...) {
+        m_document->dropClaim();
+        throw;
+    }
+    showJob(std::move(statement), asCopy ? QString() : absolute, asCopy, stamp);
+    if (!asCopy)
+        rememberJob(absolute);
+    if (withoutLock && m_document->withoutLock())
+        tellWithoutLock();
+    if (changed > 0 && askToRecompute(changed))
+        m_model->recomputeChanged();
+}
+
+void StatementWindow::showJob(
+    Statement statement, const QString &path, bool unsaved, const FileStamp &stamp)
+{
+    QString job = path;
+    if (!job.isEmpty() && !m_document->adopt(job, stamp.exists ? stamp : statFile(job))) {
+        job.clear(); // another program has it: this one works on a new job
+        unsaved = true;
+    }
+    if (job.isEmpty())
+        m_document->forget();
+    m_model->replaceAll(std::move(statement), job);
+    updateTitle();
+    if (unsaved)
+        m_model->undoStack()->resetClean();
+    else
+        emit jobSaved(); // nothing of the previous job is left to recover
+}
+
+QStringList StatementWindow::recentJobs() const
+{
+    return recentSettings().value(u"recentJobs"_s).toStringList();
+}
+
+void StatementWindow::rememberJob(const QString &path)
+{
+    QStringList jobs = recentJobs();
+    jobs.removeAll(path);
+    jobs.prepend(path);
+    QSettings settings = recentSettings();
+    settings.setValue(u"recentJobs"_s, jobs.mid(0, kRecentJobs));
+}
+
+void StatementWindow::updateTitle()
+{
+    const QString path = m_model->jobPath();
+    const QString job = path.isEmpty() ? u"Новая ведомость"_s : QFileInfo(path).fileName();
+    const bool unlocked = !path.isEmpty() && m_document->withoutLock();
+    setWindowTitle(
+        job + (unlocked ? u" (без блокировки)"_s : QString()) + u"[*] — Ведомость материалов"_s);
+    setWindowModified(m_model->hasUnsavedChanges());
+    updateJobStatus();
+}
+
+void StatementWindow::updateJobStatus()
+{
+    QStringList lines;
+    if (!m_model->jobPath().isEmpty() && m_document->withoutLock())
+        lines << u"Ведомость открыта без блокировки: другая программа может изменить ее "
+                 u"одновременно."_s;
+    if (const QString problem = m_document->recoveryProblem(); !problem.isEmpty())
+        lines << problem + u'.';
+    const QString text = lines.join(u'\n');
+    if (text == jobStatusLabel->text())
+        return;
+    jobStatusLabel->setText(text);
+    jobStatusLabel->setAccessibleName(text);
+    jobStatusLabel->setVisible(!text.isEmpty());
+}
+
+void StatementWindow::buildMenus()
+{
+    const auto action = [this](const QString &text, const char *name, QKeySequence keys,
+                            auto routine) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, guarded([this, routine] { (this->*routine)(); }));
+        return a;
+    };
+    newAction = action(u"&Новая"_s, "NewJobAction", QKeySequence::New, &StatementWindow::newJob);
+    openAction
+        = action(u"&Открыть…"_s, "OpenJobAction", QKeySequence::Open, &StatementWindow::openJob);
+    saveAction = action(u"&Сохранить"_s, "SaveJobAction", QKeySequence::Save,
+        static_cast<bool (StatementWindow::*)()>(&StatementWindow::saveJob));
+    saveAsAction = action(u"Сохранить &как…"_s, "SaveJobAsAction", QKeySequence(u"Ctrl+Shift+S"_s),
+        &StatementWindow::saveJobAs);
+    excelAction = new QAction(u"Сохранить в &Excel…"_s, this);
+    csvAction = new QAction(u"Сохранить в &CSV…"_s, this);
+    pdfAction = new QAction(u"Сохранить в &PDF…"_s, this);
+    printAction = new QAction(u"&Печать…"_s, this);
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(printAction);
+    connect(excelAction, &QAction::triggered, this,
+        guarded([this] { exportWithDialog(Format::Excel); }));
+    connect(
+        csvAction, &QAction::triggered, this, guarded([this] { exportWithDialog(Format::Csv); }));
+    connect(
+        pdfAction, &QAction::triggered, this, guarded([this] { exportWithDialog(Format::Pdf); }));
+    connect(printAction, &QAction::triggered, this, guarded([this] { print(); }));
+    closeAction = new QAction(u"&Закрыть"_s, this);
+    closeAction->setShortcut(QKeySequence(u"Ctrl+W"_s));
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(u"StatementMenuBar"_s);
+    fileMenu = menuBar->addMenu(u"&Файл"_s);
+    fileMenu->setObjectName(u"FileMenu"_s);
+    fileMenu->addAction(newAction);
+    fileMenu->addAction(openAction);
+    recentMenu = fileMenu->addMenu(u"&Последние ведомости"_s);
+    recentMenu->setObjectName(u"RecentJobsMenu"_s);
+    connect(recentMenu, &QMenu::aboutToShow, this, [this] {
+        recentMenu->clear();
+        const QStringList jobs = recentJobs();
+        for (int i = 0; i < jobs.size(); ++i) {
+            const QString path = jobs[i];
+            QAction *a
+                = recentMenu->addAction(u"&%1 %2"_s.arg(i + 1).arg(QDir::toNativeSeparators(path)));
+            connect(a, &QAction::triggered, this, guarded([this, path] {
+                if (maybeSaveChanges())
+                    openJobFile(path);
+            }));
+        }
+        if (jobs.isEmpty())
+            recentMenu->addAction(u"(пусто)"_s)->setEnabled(false);
+    });
+    fileMenu->addSeparator();
+    fileMenu->addAction(saveAction);
+    fileMenu->addAction(saveAsAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(excelAction);
+    fileMenu->addAction(csvAction);
+    fileMenu->addAction(pdfAction);
+    fileMenu->addAction(printAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(closeAction);
+
+    recomputeAction = new QAction(u"&Пересчитать по нынешним нормам"_s, this);
+    recomputeAction->setObjectName(u"RecomputeAction"_s);
+    connect(recomputeAction, &QAction::triggered, this,
+        guarded([this] { m_model->recomputeChanged(); }));
+    editMenu = menuBar->addMenu(u"&Правка"_s);
+    editMenu->setObjectName(u"EditMenu"_s);
+    editMenu->addAction(undoAction);
+    editMenu->addAction(redoAction);
+    editMenu->addSeparator();
+    editMenu->addAction(editAction);
+    editMenu->addAction(duplicateAction);
+    editMenu->addAction(deleteAction);
+    editMenu->addSeparator();
+    editMenu->addAction(recomputeAction);
+
+    orderAction = new QAction(u"&Заказ и стоимость"_s, this);
+    orderAction->setObjectName(u"OrderAction"_s);
+    orderAction->setCheckable(true);
+    orderAction->setToolTip(u"Показать запас, количество к заказу, цены и стоимость"_s);
+    connect(orderAction, &QAction::triggered, this,
+        guarded([this] { showOrder(orderAction->isChecked()); }));
+    updatePricesAction
+        = action(u"&Обновить цены…"_s, "UpdatePricesAction", {}, &StatementWindow::updatePrices);
+    vatAction = action(u"Ставка &НДС…"_s, "VatAction", {}, &StatementWindow::changeVat);
+    priceListAction
+        = action(u"&Прайс-лист…"_s, "PriceListAction", {}, &StatementWindow::openPriceList);
+    pricesMenu = menuBar->addMenu(u"&Цены"_s);
+    pricesMenu->setObjectName(u"PricesMenu"_s);
+    pricesMenu->addAction(orderAction);
+    pricesMenu->addAction(updatePricesAction);
+    pricesMenu->addAction(vatAction);
+    pricesMenu->addSeparator();
+    pricesMenu->addAction(priceListAction);
+}
+
+bool StatementWindow::closePriceList(bool stopping)
+{
+    auto *dialog = findChild<PriceListDialog *>();
+    if (!dialog || !dialog->isVisible())
+        return true;
+    if (stopping) {
+        dialog->closeKeepingChanges();
+        return true;
+    }
+    if (!dialog->mayClose())
+        return false;
+    dialog->QDialog::reject();
+    return true;
+}
+
+void StatementWindow::updateCost()
+{
+    const bool shown = m_totals->orderShown();
+    orderAction->setChecked(shown);
+    costLabel->setVisible(shown);
+    costLabel->setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
+    costNote->setVisible(shown);
+    if (!shown)
+        return;
+    const OrderCost &cost = m_totals->cost();
+    const bool anyPrice = std::any_of(m_totals->orders().begin(), m_totals->orders().end(),
+        [](const MaterialOrder &o) { return o.line.costKopecks.has_value(); });
+    const int vat = m_model->statement().order().vatBasisPoints;
+    const auto sum = [&](qint64 kopecks) {
+        return anyPrice || cost.overflow ? moneyText(cost, kopecks) : u"нет цены"_s;
+    };
+    QString text = u"Сумма: %1    %2: %3    Всего с НДС: %4"_s.arg(sum(cost.sumKopecks),
+        vatTitle(vat, decimalSeparator()), sum(cost.vatKopecks), sum(cost.totalKopecks));
+    if (cost.linesWithoutPrice > 0)
+        text += u"\nМатериалов без цены: %1 — в сумму не вошли."_s.arg(cost.linesWithoutPrice);
+    costLabel->setText(text);
+    costLabel->setAccessibleName(text);
+}
+
+void StatementWindow::showOrder(bool shown)
+{
+    JobOrder order = m_model->statement().order();
+    order.shown = shown;
+    m_model->changeOrder(
+        order, shown ? u"Показ заказа и стоимости"_s : u"Скрытие заказа и стоимости"_s);
+    updateCost();
+}
+
+void StatementWindow::updatePrices()
+{
+    const PriceImport loaded = loadPriceList(priceListFile);
+    if (!loaded.refused.isEmpty())
+        reportError(u"В прайс-листе «%1» есть строки, которые не приняты:\n%2"_s.arg(
+            QDir::toNativeSeparators(priceListFile), loaded.refused.mid(0, 10).join(u'\n')));
+    if (loaded.list.entries().empty() && m_model->statement().order().prices.empty()) {
+        reportError(u"В прайс-листе нет цен. Откройте «Цены» → «Прайс-лист…» и введите цены "
+                    u"материалов."_s);
+        return;
+    }
+    PriceUpdateDialog dialog(m_totals->orders(), m_model->statement().order(), loaded.list, this);
+    const std::optional<JobOrder> updated = askToUpdatePrices(dialog);
+    activateWindow();
+    if (updated)
+        m_model->changeOrder(*updated, u"Обновление цен"_s);
+}
+
+void StatementWindow::changeVat()
+{
+    const JobOrder &current = m_model->statement().order();
+    const std::optional<int> rate = askForVat(current.vatBasisPoints);
+    if (!rate)
+        return;
+    JobOrder order = current;
+    order.vatBasisPoints = *rate;
+    order.shown = true;
+    m_model->changeOrder(order, u"Изменение ставки НДС"_s);
+}
+
+void StatementWindow::openPriceList()
+{
+    if (auto *open = findChild<PriceListDialog *>(); open && open->isVisible()) {
+        open->activateWindow();
+        return;
+    }
+    PriceImport loaded = loadPriceList(priceListFile);
+    // Changes left unsaved when the program was stopped: the user says whether to go on with
+    // them; either way the copy goes once it is answered.
+    bool restored = false;
+    const QString unsaved = unsavedPriceListPath(priceListFile);
+    if (QFileInfo::exists(unsaved)) {
+        const int answer = askToRestorePrices(QFileInfo(unsaved).lastModified());
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes) {
+            loaded = loadPriceList(unsaved);
+            restored = true;
+        }
+        QFile::remove(unsaved);
+    }
+    auto *dialog = new PriceListDialog(loaded.list, priceListFile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (restored)
+        dialog->markChanged();
+    connect(dialog, &QDialog::finished, this, [this] { activateWindow(); });
+    dialog->open();
+    if (!loaded.refused.isEmpty())
+        reportError(u"В прайс-листе «%1» есть строки, которые не приняты; при сохранении их не "
+                    u"будет:\n%2"_s.arg(QDir::toNativeSeparators(priceListFile),
+                        loaded.refused.mid(0, 10).join(u'\n')));
+}
+
+void StatementWindow::print()
+{
+    statementExports().preview(this, m_model->statement(), m_date());
+}
