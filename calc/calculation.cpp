@@ -32,6 +32,12 @@ const CalculationResult *Calculation::workQuantity() const
     return nullptr;
 }
 
+QStringList conditionsHeading(const QStringList &conditions)
+{
+    return QStringList { u"Условия расчета:"_s } + conditions
+        + QStringList { u"Необходимые материалы:"_s };
+}
+
 CalculationResult makeResult(
     int row, const QString &caption, double value, int precision, QChar separator, bool logged)
 {
@@ -50,7 +56,7 @@ CalculationResult makeResult(int row, const QString &caption, const ResultMeanin
     r.caption = caption;
     r.kind = meaning.kind;
     r.unit = staticText(meaning.unit);
-    if (meaning.kind == ResultKind::Material)
+    if (meaning.kind == ResultKind::Material || meaning.kind == ResultKind::OtherUnit)
         r.material = staticText(meaning.material);
     r.value = value;
     r.precision = precision;

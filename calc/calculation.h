@@ -15,13 +15,18 @@ enum class ResultKind {
     Material, // a material to order
     WorkQuantity, // the work's own size (masonry volume, painted area)
     Subtotal, // the sum of the rows under it ("в том числе"), not a material of its own
+    // The material of a Material result of the same calculation in another unit of its own (a
+    // dry mix in 25-kg bags beside its kilograms): `material` names it, `unit` is its own.
+    // Shown and logged as any result; never added to a total, never a column or a line to
+    // order: the material's own result is.
+    OtherUnit,
 };
 
 // What a result row stands for, where its calculator says so itself; the caption table gives it
 // for every other caption.
 struct ResultMeaning {
     ResultKind kind;
-    const char16_t *material; // key into the material table; nullptr unless kind is Material
+    const char16_t *material; // key into the material table; nullptr but for Material, OtherUnit
     const char16_t *unit;
 };
 
@@ -29,7 +34,7 @@ struct CalculationResult {
     int row = 0; // the page's result row it is shown in
     QString caption; // as on the page, typos and blanks included
     ResultKind kind = ResultKind::Material;
-    QString material; // key into the material table; empty unless kind is Material
+    QString material; // key into the material table; empty but for Material and OtherUnit
     QString unit;
     double value = 0; // the stored double
     int precision = 4; // significant digits of the text
@@ -106,6 +111,10 @@ template <std::size_t N> std::array<QString, N> textsOf(const CalculationRequest
 
 // A result row of `caption`; its kind, material and unit come from the caption table. A caption
 // missing from it is a fault of the program: std::logic_error naming the caption.
+// The log heading most calculators write before their materials: «Условия расчета:», the
+// conditions (the chosen work, a computed size), «Необходимые материалы:».
+QStringList conditionsHeading(const QStringList &conditions);
+
 CalculationResult makeResult(int row, const QString &caption, double value, int precision,
     QChar separator, bool logged = true);
 // A result row whose calculator gives its meaning itself.

@@ -37,8 +37,7 @@ Calculation computePaintingRequest(const CalculationRequest &request)
         staticText(kPaintingCalculator.work), kPaintingInputCaptions, texts, coatItem);
     c.summary
         = QStringLiteral("%1 × %2 м, %3").arg(texts[0].trimmed(), texts[1].trimmed(), coatItem);
-    c.heading = QStringList { QStringLiteral("Условия расчета:"), coatItem,
-        QStringLiteral("Необходимые материалы:") };
+    c.heading = conditionsHeading({ coatItem });
     const double values[] = { r.area, r.oilForOiling, r.groundPaints, r.paintComposition, r.redLead,
         r.oilForPainting, r.rags };
     for (int i = 0; i < 7; ++i)

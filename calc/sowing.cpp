@@ -30,8 +30,7 @@ Calculation computeSowingRequest(const CalculationRequest &request)
         = QStringLiteral("%1 × %2 м, %3").arg(texts[0].trimmed(), texts[1].trimmed(), workItem);
     const CalculationResult area
         = makeResult(-1, QStringLiteral("Площадь участка, м2"), r.area, 4, separator, false);
-    c.heading = QStringList { QStringLiteral("Условия расчета:"), workItem, area.line(),
-        QStringLiteral("Необходимые материалы:") };
+    c.heading = conditionsHeading({ workItem, area.line() });
     c.results.append(area);
     for (int i = 0; i < kSowingMaterials; ++i)
         c.results.append(

@@ -84,7 +84,15 @@ Statement::Entry Statement::makeEntry(StatementPosition position)
     Entry e { std::move(position), {} };
     const auto all = materials();
     for (const CalculationResult &r : e.position.calculation.results) {
-        if (r.kind != ResultKind::Material || r.value == 0)
+        switch (r.kind) {
+        case ResultKind::Material:
+            break;
+        case ResultKind::WorkQuantity: // the work's own column (workQuantity())
+        case ResultKind::Subtotal: // the sum of materials counted in their own rows
+        case ResultKind::OtherUnit: // counted in the material's own unit, by its own result
+            continue;
+        }
+        if (r.value == 0)
             continue; // a material the work does not use (turf of a sowing) is no line to order
         const Material *m = findMaterial(r.material);
         if (!m)

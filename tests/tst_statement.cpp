@@ -88,6 +88,7 @@ private slots:
     void totals();
     void totalsAddTheStoredPositionQuantities();
     void subtotalsAndWorkQuantitiesAreNoMaterials();
+    void otherUnitIsCountedInTheMaterialsOwn();
     void countMultipliesAndBeyondTheRangeShowsOverflow();
     void csvParsesBack();
     void countsFromText_data();
@@ -199,6 +200,33 @@ void TestStatement::subtotalsAndWorkQuantitiesAreNoMaterials()
         (QStringList { u"Олифа 3,76"_s, u"Краски тертые 0,112"_s, u"Сурик железный тертый 0,54"_s,
             u"Ветошь 0,02"_s }));
     QCOMPARE(s.workQuantity(0, u',').text, u"20"_s);
+}
+
+void TestStatement::otherUnitIsCountedInTheMaterialsOwn()
+{
+    // Bitumen in kilograms and in barrels of 200 kg: one material, one column, one total and
+    // one line to order, all in kilograms; the barrels are shown and logged, nothing more.
+    Calculation c;
+    c.work = u"Гидроизоляция"_s;
+    c.results << makeResult(
+        0, u"Битум, кг"_s, { ResultKind::Material, u"bitumen", u"кг" }, 50, 4, u',')
+              << makeResult(1, u"Битум, бочек"_s, { ResultKind::OtherUnit, u"bitumen", u"бочка" },
+                     0.25, 4, u',');
+    QCOMPARE(c.results[1].material, u"bitumen"_s);
+    QCOMPARE(c.logLines(), (QStringList { u"Битум, кг: 50"_s, u"Битум, бочек: 0,25"_s }));
+    Statement s;
+    s.insert(0, { c, u"Кровля"_s, 2 });
+    const int bitumen = int(findMaterial(u"bitumen"_s) - materials().data());
+    QCOMPARE(s.usedMaterials(), std::vector<int> { bitumen });
+    const std::vector<MaterialQuantity> totals = s.totals(u',');
+    QCOMPARE(totals.size(), std::size_t(1));
+    QCOMPARE(totals[0].text, u"100"_s);
+    const std::vector<MaterialOrder> orders = materialOrders(totals, JobOrder {});
+    QCOMPARE(orders.size(), std::size_t(1));
+    QCOMPARE(orders[0].need, 100.0);
+    const QString csv = QString::fromUtf8(statementCsv(s, u"13.12.2026"_s));
+    QVERIFY2(csv.contains(u"Кровля;"_s) && !csv.contains(u"0,5"_s) && !csv.contains(u"боч"_s),
+        qPrintable(csv));
 }
 
 void TestStatement::countMultipliesAndBeyondTheRangeShowsOverflow()
