@@ -21,7 +21,7 @@ constexpr std::array kCalculators {
 };
 } // namespace
 
-Calculation Calculator::operator()(const CalculationRequest &request) const
+Calculation Calculator::operator()(const CalculationRequest &request, const NormSet &norms) const
 {
     const QString name = staticText(work);
     if (request.texts.size() != static_cast<qsizetype>(fields.size()))
@@ -30,7 +30,7 @@ Calculation Calculator::operator()(const CalculationRequest &request) const
                            .arg(request.texts.size()));
     if (request.choice < -1 || request.choice >= static_cast<int>(choices.size()))
         throw AppError(u"В расчете «%1» нет варианта с номером %2"_s.arg(name).arg(request.choice));
-    Calculation c = compute(request);
+    Calculation c = compute(request, norms);
     c.calculator = this;
     c.request = request;
     return c;

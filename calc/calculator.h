@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/calculation.h"
+#include "calc/norms.h"
 
 #include <QStringView>
 
@@ -30,13 +31,15 @@ struct Calculator {
     const char16_t *choiceTitle; // the caption of the list of choices
     std::span<const CalculatorChoice> choices;
     // Reads the texts in field order and checks them and the choice, in the order the page
-    // does; throws the page's errors (EConvertError, AppError, EOverflow).
-    Calculation (*compute)(const CalculationRequest &request);
+    // does; throws the page's errors (EConvertError, AppError, EOverflow). Its figures come from
+    // the norm set given.
+    Calculation (*compute)(const CalculationRequest &request, const NormSet &norms);
 
     // The record of the request: `compute` after a check that the request fits this calculator
     // (one text per field, a choice of the list or none), with the calculator and the request
-    // kept in it.
-    Calculation operator()(const CalculationRequest &request) const;
+    // kept in it. The figures are the set's: the built-in one unless another is given.
+    Calculation operator()(
+        const CalculationRequest &request, const NormSet &norms = NormSet::builtIn()) const;
     // The request of the page's first texts, with the given choice.
     CalculationRequest initialRequest(int choice = -1) const;
     // The field set by choice, or -1.

@@ -15,26 +15,39 @@ bool volumeFitsClass(double volume, int foundationClass)
     return c.upTo ? volume <= c.limitM3 : volume > c.limitM3;
 }
 
-FoundationResult computeFoundation(Extended length, Extended width, Extended height)
+std::array<FoundationMaterial, kFoundationMaterials> foundationMaterialTable(const NormSet &norms)
 {
-    return foundationMaterials(foundationVolume(length, width, height), length, width, height);
+    std::array<FoundationMaterial, kFoundationMaterials> table {};
+    for (int i = 0; i < kFoundationMaterials; ++i)
+        table[i]
+            = { kFoundationNorms[i].base, norms.figure("foundation", -1, kFoundationNorms[i].key) };
+    return table;
+}
+
+FoundationResult computeFoundation(
+    Extended length, Extended width, Extended height, const NormSet &norms)
+{
+    return foundationMaterials(
+        foundationVolume(length, width, height), length, width, height, norms);
 }
 
 FoundationResult foundationMaterials(
-    double volume, Extended length, Extended width, Extended height)
+    double volume, Extended length, Extended width, Extended height, const NormSet &norms)
 {
+    const std::array<FoundationMaterial, kFoundationMaterials> table
+        = foundationMaterialTable(norms);
     FoundationResult r {};
     r.volume = volume;
     r.formworkArea = storeDouble(2 * (length + width) * height);
     for (int i = 0; i < kFoundationMaterials; ++i) {
-        const FoundationMaterial &m = kFoundationMaterialTable[i];
+        const FoundationMaterial &m = table[i];
         const double base = m.base == FoundationBase::Volume ? r.volume : r.formworkArea;
         r.materials[i] = storeDouble(m.factor * base);
     }
     return r;
 }
 
-Calculation computeFoundationRequest(const CalculationRequest &request)
+Calculation computeFoundationRequest(const CalculationRequest &request, const NormSet &norms)
 {
     const int chosen = request.choice;
     if (chosen < 0)
@@ -50,7 +63,7 @@ Calculation computeFoundationRequest(const CalculationRequest &request)
     if (!volumeFitsClass(volume, chosen))
         throw AppError(u"Объем фундамента %1 м3 не соответствует выбранному виду работ"_s.arg(
             FormatResult(volume, 4, separator)));
-    const FoundationResult r = foundationMaterials(volume, length, width, height);
+    const FoundationResult r = foundationMaterials(volume, length, width, height, norms);
 
     const QString classItem = staticText(kFoundationChoices.at(chosen).item);
     Calculation c = calculationOf(

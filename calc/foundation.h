@@ -29,22 +29,22 @@ struct FoundationMaterial {
     Extended factor;
 };
 
-// Row order of the materials group.
-inline constexpr std::array<FoundationMaterial, kFoundationMaterials> kFoundationMaterialTable { {
-    // Concrete: 1,5 % placing losses, as the norms for monolithic concrete count them
-    // (101,5 m3 per 100 m3 of structure).
-    { FoundationBase::Volume, 1.015L },
-    // Formwork panels, 25 mm: the panels cover the side faces, m2 per m2.
-    { FoundationBase::FormworkArea, 1 },
-    // Boards, 40 mm: typical working figure for bracing and ribs, m3 per m2 of formwork.
-    { FoundationBase::FormworkArea, 0.02L },
-    // Building nails, 100 mm: typical working figure for board formwork, kg per m2.
-    { FoundationBase::FormworkArea, 0.3L },
-    // Steel wire, 4 mm: typical working figure for tying the formwork, kg per m2.
-    { FoundationBase::FormworkArea, 0.05L },
-    // Release grease: typical consumption of 20-30 g per m2 of formwork, kg per m2.
-    { FoundationBase::FormworkArea, 0.025L },
+// Row order of the materials group: the material's key in the norm set ("foundation", every
+// class) and what it is measured against.
+struct FoundationNorm {
+    const char16_t *key;
+    FoundationBase base;
+};
+inline constexpr std::array<FoundationNorm, kFoundationMaterials> kFoundationNorms { {
+    { u"concrete", FoundationBase::Volume },
+    { u"formwork_panels", FoundationBase::FormworkArea },
+    { u"boards_40", FoundationBase::FormworkArea },
+    { u"nails_100", FoundationBase::FormworkArea },
+    { u"steel_wire_4", FoundationBase::FormworkArea },
+    { u"release_grease", FoundationBase::FormworkArea },
 } };
+// The factors of the materials, in row order, from the set.
+std::array<FoundationMaterial, kFoundationMaterials> foundationMaterialTable(const NormSet &norms);
 
 // Base area = length x width, stored; volume = height x base area, stored.
 double foundationVolume(Extended length, Extended width, Extended height);
@@ -58,11 +58,12 @@ struct FoundationResult {
 };
 
 // Throws EOverflow when a value exceeds the double range as it is stored.
-FoundationResult computeFoundation(Extended length, Extended width, Extended height);
+FoundationResult computeFoundation(
+    Extended length, Extended width, Extended height, const NormSet &norms);
 // The same from a volume already stored by foundationVolume (the page checks the class on it
 // before any material is computed).
 FoundationResult foundationMaterials(
-    double volume, Extended length, Extended width, Extended height);
+    double volume, Extended length, Extended width, Extended height, const NormSet &norms);
 
 inline constexpr std::array<const char16_t *, 3> kFoundationInputCaptions { u"Длина конструкции",
     u"Ширина конструкции", u"Высота конструкции" };
@@ -74,7 +75,7 @@ inline constexpr std::array<const char16_t *, kFoundationMaterials> kFoundationR
 // The class is checked first, then the three dimensions are read, the volume is checked against
 // the class, and only then is any material stored. The volume is the work's quantity; it is
 // neither shown in a result row nor logged.
-Calculation computeFoundationRequest(const CalculationRequest &request);
+Calculation computeFoundationRequest(const CalculationRequest &request, const NormSet &norms);
 
 inline constexpr std::array<CalculatorField, 3> kFoundationFields { {
     { kFoundationInputCaptions[0], u"0" },

@@ -1,6 +1,8 @@
 // Brick masonry formulas: products of two freshly read values are rounded once, when stored.
 #include "calc/masonry.h"
 
+#include <optional>
+
 MasonryResult computeMasonry(const MasonryInput &in, const MasonryVariant *variant)
 {
     MasonryResult r {};
@@ -17,7 +19,7 @@ MasonryResult computeMasonry(const MasonryInput &in, const MasonryVariant *varia
     return r;
 }
 
-Calculation computeMasonryRequest(const CalculationRequest &request)
+Calculation computeMasonryRequest(const CalculationRequest &request, const NormSet &norms)
 {
     // Every field is read before anything is computed, in the page's order.
     const std::array<QString, 7> texts = textsOf<7>(request);
@@ -26,8 +28,12 @@ Calculation computeMasonryRequest(const CalculationRequest &request)
         read[i] = ReadNumber(texts[i], request.separator);
     const MasonryInput in { read[0], read[1], read[2], read[3], read[4], read[5], read[6] };
     const int choice = request.choice;
-    const MasonryResult r
-        = computeMasonry(in, choice >= 0 ? &kMasonryVariants.at(choice) : nullptr);
+    std::optional<MasonryVariant> variant;
+    if (choice >= 0)
+        variant = MasonryVariant { norms.figure("masonry", choice, u"brick"),
+            norms.figure("masonry", choice, u"mortar"),
+            norms.figure("masonry", choice, u"wooden_plugs") };
+    const MasonryResult r = computeMasonry(in, variant ? &*variant : nullptr);
     const QChar separator = request.separator;
 
     Calculation c = calculationOf(

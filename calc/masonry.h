@@ -6,22 +6,15 @@
 
 #include <array>
 
-// Consumption per cubic metre of masonry for one wall thickness, as in the handbook of material
-// consumption norms for brick structures.
+// Consumption per cubic metre of masonry for one wall thickness: the figures of the norm set
+// ("masonry", the thickness's choice: "brick", "mortar", "wooden_plugs").
 struct MasonryVariant {
     Extended bricksPerM3;
     Extended mortarPerM3;
     Extended plugsPerM3;
 };
 
-inline constexpr std::array<MasonryVariant, 4> kMasonryVariants { {
-    { 400, 0.222L, 0.001L }, // 1,0 brick, 240 mm
-    { 395, 0.235L, 0.001L }, // 1,5 bricks, 360 mm
-    { 394, 0.236L, 0.001L }, // 2,0 bricks, 480 mm
-    { 392, 0.246L, 0.001L }, // 2,5 bricks, 600 mm
-} };
-
-// The four thicknesses, in the order of the variants: the work each names (as the section tree
+// The four thicknesses, in the order of the choices: the work each names (as the section tree
 // shows it, two blanks before the bracket in the last two) and its thickness text.
 inline constexpr std::array<CalculatorChoice, 4> kMasonryChoices { {
     { u"Кирпичная кладка 1,0 кирпич (240 мм.)", u"0,24" },
@@ -71,7 +64,7 @@ inline constexpr std::array<const char16_t *, 4> kMasonryResultCaptions {
 
 // Reads the seven texts, computes with the chosen thickness's variant and builds the record,
 // named after the chosen thickness's work.
-Calculation computeMasonryRequest(const CalculationRequest &request);
+Calculation computeMasonryRequest(const CalculationRequest &request, const NormSet &norms);
 
 inline constexpr std::array<CalculatorField, 7> kMasonryFields { {
     { kMasonryInputCaptions[0], u"0" },

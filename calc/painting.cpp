@@ -3,9 +3,15 @@
 
 using namespace Qt::StringLiterals;
 
-PaintingResult computePainting(Extended length, Extended width, int coats)
+PaintingCoefficients paintingCoefficients(const NormSet &norms, int coats)
 {
-    const PaintingCoefficients &k = kPaintingCoefficients.at(coats);
+    const auto figure = [&](const char16_t *key) { return norms.figure("painting", coats, key); };
+    return { figure(u"drying_oil/oiling"), figure(u"ground_paints"), figure(u"paint_composition"),
+        figure(u"red_lead"), figure(u"drying_oil/painting"), figure(u"rags") };
+}
+
+PaintingResult computePainting(Extended length, Extended width, const PaintingCoefficients &k)
+{
     const auto per100 = [](Extended coefficient, double area) {
         return storeDouble(coefficient * area / kPaintingNormArea);
     };
@@ -20,7 +26,7 @@ PaintingResult computePainting(Extended length, Extended width, int coats)
     return r;
 }
 
-Calculation computePaintingRequest(const CalculationRequest &request)
+Calculation computePaintingRequest(const CalculationRequest &request, const NormSet &norms)
 {
     const std::array<QString, 2> texts = textsOf<2>(request);
     const QChar separator = request.separator;
@@ -30,7 +36,7 @@ Calculation computePaintingRequest(const CalculationRequest &request)
     if (coats < 0)
         throw AppError(u"Выберите вид работ в группе «Перечень работ»"_s);
     // Everything is computed before the record is made: no failure leaves half a result.
-    const PaintingResult r = computePainting(length, width, coats);
+    const PaintingResult r = computePainting(length, width, paintingCoefficients(norms, coats));
 
     const QString coatItem = staticText(kPaintingChoices.at(coats).item);
     Calculation c = calculationOf(

@@ -6,8 +6,9 @@
 
 #include <array>
 
-// Consumption in kilograms per 100 m2 of surface, after the state material-consumption norms
-// for red-lead painting of steel (one coat: 18,7 kg of paint composition, 0,1 kg of rags).
+// Consumption in kilograms per 100 m2 of surface for one or two coats: the figures of the norm
+// set ("painting", the coats' choice: "drying_oil/oiling", "ground_paints" — a share of that
+// oil —, "paint_composition", "red_lead", "drying_oil/painting", "rags").
 struct PaintingCoefficients {
     Extended oilForOiling;
     Extended paintsShareOfOil; // ground paints = this share of the oil for oiling
@@ -16,11 +17,8 @@ struct PaintingCoefficients {
     Extended oilForPainting;
     Extended rags;
 };
+PaintingCoefficients paintingCoefficients(const NormSet &norms, int coats);
 
-inline constexpr std::array<PaintingCoefficients, 2> kPaintingCoefficients { {
-    { 2.8L, 0.2L, 18.7L, 2.7L, 16, 0.1L }, // one coat
-    { 2.9L, 0.2L, 25.1L, 5.8L, 19.3L, 0.1L }, // two coats
-} };
 inline constexpr Extended kPaintingNormArea = 100; // m2 the coefficients are given for
 
 struct PaintingResult {
@@ -33,8 +31,8 @@ struct PaintingResult {
     double rags;
 };
 
-// `coats` is 0 for one coat, 1 for two. Throws EOverflow when a value exceeds the double range.
-PaintingResult computePainting(Extended length, Extended width, int coats);
+// Throws EOverflow when a value exceeds the double range.
+PaintingResult computePainting(Extended length, Extended width, const PaintingCoefficients &k);
 
 inline constexpr std::array<const char16_t *, 2> kPaintingInputCaptions {
     u"Длина (или ширина) поверхности, м", u"Ширина (или высота) поверхности, м"
@@ -46,7 +44,7 @@ inline constexpr std::array<const char16_t *, 7> kPaintingResultCaptions {
 };
 
 // Reads the two sizes, then takes the chosen work. The area is shown, not logged.
-Calculation computePaintingRequest(const CalculationRequest &request);
+Calculation computePaintingRequest(const CalculationRequest &request, const NormSet &norms);
 
 inline constexpr std::array<CalculatorField, 2> kPaintingFields { {
     { kPaintingInputCaptions[0], u"0" },

@@ -3,16 +3,16 @@
 
 using namespace Qt::StringLiterals;
 
-SowingResult computeSowing(Extended length, Extended width, int work)
+SowingResult computeSowing(Extended length, Extended width, int work, const NormSet &norms)
 {
     SowingResult r {};
     r.area = storeDouble(length * width);
     for (int i = 0; i < kSowingMaterials; ++i)
-        r.materials[i] = storeDouble(r.area * kSowingTable.at(work)[i]);
+        r.materials[i] = storeDouble(r.area * norms.figure("sowing", work, kSowingNormKeys[i]));
     return r;
 }
 
-Calculation computeSowingRequest(const CalculationRequest &request)
+Calculation computeSowingRequest(const CalculationRequest &request, const NormSet &norms)
 {
     const int work = request.choice;
     if (work < 0)
@@ -21,7 +21,7 @@ Calculation computeSowingRequest(const CalculationRequest &request)
     const QChar separator = request.separator;
     const Extended length = ReadNumber(texts[0], separator);
     const Extended width = ReadNumber(texts[1], separator);
-    const SowingResult r = computeSowing(length, width, work);
+    const SowingResult r = computeSowing(length, width, work, norms);
 
     const QString workItem = staticText(kSowingChoices.at(work).item);
     Calculation c

@@ -9,21 +9,12 @@
 inline constexpr int kSowingWorks = 3;
 inline constexpr int kSowingMaterials = 8;
 
-// Materials per m2 of site, in the row order of the materials group: turf, wooden pegs, grass
-// seeds, topsoil, fertilisers, bitumen emulsion, latex emulsion, sawdust.
-//  - By hand: seeds 0,020 kg/m2, the state norm for sowing lawn grasses by hand
-//    (20 kg per 1000 m2).
-//  - With machines: seeds 0,016 kg/m2, a typical working figure (a seed drill needs about a
-//    fifth less seed than broadcasting).
-//  - Hydroseeding: a typical working mix per m2 (seeds 0,030 kg, fertilisers 0,05 kg, bitumen
-//    emulsion 0,6 l, latex emulsion 0,2 l, sawdust 0,001 m3); the work's caption quotes its norm
-//    unit of 1000 m2, the page still takes the site's own area.
-// No work lays turf, pegs or topsoil: those rows show 0.
-inline constexpr std::array<std::array<Extended, kSowingMaterials>, kSowingWorks> kSowingTable { {
-    { 0, 0, 0.020L, 0, 0, 0, 0, 0 },
-    { 0, 0, 0.016L, 0, 0, 0, 0, 0 },
-    { 0, 0, 0.030L, 0, 0.05L, 0.6L, 0.2L, 0.001L },
-} };
+// Materials per m2 of site, in the row order of the materials group, by their keys in the norm
+// set ("sowing", the work's choice): turf, wooden pegs, grass seeds, topsoil, fertilisers,
+// bitumen emulsion, latex emulsion, sawdust.
+inline constexpr std::array<const char16_t *, kSowingMaterials> kSowingNormKeys { u"turf",
+    u"wooden_pegs", u"grass_seeds", u"topsoil", u"fertilisers", u"bitumen_emulsion",
+    u"latex_emulsion", u"sawdust" };
 
 struct SowingResult {
     double area;
@@ -31,7 +22,7 @@ struct SowingResult {
 };
 
 // Area = length x width, stored; each quantity = area x its coefficient, stored.
-SowingResult computeSowing(Extended length, Extended width, int work);
+SowingResult computeSowing(Extended length, Extended width, int work, const NormSet &norms);
 
 inline constexpr std::array<const char16_t *, 2> kSowingInputCaptions { u"Длина конструкции, м",
     u"Ширина конструкции, м" };
@@ -41,7 +32,7 @@ inline constexpr std::array<const char16_t *, kSowingMaterials> kSowingResultCap
 
 // The work must be chosen first, then the two sizes are read. The site's area is the work's
 // quantity, logged in the heading.
-Calculation computeSowingRequest(const CalculationRequest &request);
+Calculation computeSowingRequest(const CalculationRequest &request, const NormSet &norms);
 
 inline constexpr std::array<CalculatorField, 2> kSowingFields { {
     { kSowingInputCaptions[0], u"0" },

@@ -1,5 +1,5 @@
-// Underlayer kinds and coefficients, per cubic metre of underlayer, after the handbook of material
-// consumption norms for floors.
+// Underlayer kinds: the materials of each, whose figures per cubic metre of underlayer are the
+// norm set's.
 #include "calc/underlayer.h"
 
 #include <cmath>
@@ -21,22 +21,17 @@ enum Row {
     Cobblestone,
 };
 
-constexpr UnderlayerMaterial kSand[] = { { Sand, 1.11L } };
-constexpr UnderlayerMaterial kSlag[] = { { SlagOrGravel, 1.23L } };
-constexpr UnderlayerMaterial kCrushedStone[]
-    = { { CrushedStone, 0.97L }, { WedgeStone, 0.09L }, { StoneChips, 0.16L } };
-constexpr UnderlayerMaterial kRammedClay[] = { { Clay, 0.43L }, { Sand, 1.02L } };
-constexpr UnderlayerMaterial kRammedClayOily[]
-    = { { Clay, 0.43L }, { Sand, 0.98L }, { Bitumen, 78.5L } };
-constexpr UnderlayerMaterial kRammedClayStone[]
-    = { { Clay, 0.33L }, { Sand, 0.76L }, { CrushedStone, 0.4L } };
-constexpr UnderlayerMaterial kClayConcrete[]
-    = { { Clay, 0.2L }, { Sand, 0.45L }, { Concrete, 0.9L } };
-constexpr UnderlayerMaterial kCobblestone[]
-    = { { Cobblestone, 0.74L }, { CrushedStone, 0.17L }, { Sand, 0.095L } };
-constexpr UnderlayerMaterial kConcrete[] = { { Concrete, 1.02L } };
+constexpr UnderlayerMaterial kSand[] = { { Sand } };
+constexpr UnderlayerMaterial kSlag[] = { { SlagOrGravel } };
+constexpr UnderlayerMaterial kCrushedStone[] = { { CrushedStone }, { WedgeStone }, { StoneChips } };
+constexpr UnderlayerMaterial kRammedClay[] = { { Clay }, { Sand } };
+constexpr UnderlayerMaterial kRammedClayOily[] = { { Clay }, { Sand }, { Bitumen } };
+constexpr UnderlayerMaterial kRammedClayStone[] = { { Clay }, { Sand }, { CrushedStone } };
+constexpr UnderlayerMaterial kClayConcrete[] = { { Clay }, { Sand }, { Concrete } };
+constexpr UnderlayerMaterial kCobblestone[] = { { Cobblestone }, { CrushedStone }, { Sand } };
+constexpr UnderlayerMaterial kConcrete[] = { { Concrete } };
 constexpr UnderlayerMaterial kAcidResistant[]
-    = { { AcidResistantConcrete, 1.02L }, { SulphuricAcidSolution, 26 } };
+    = { { AcidResistantConcrete }, { SulphuricAcidSolution } };
 } // namespace
 
 using K = ResultKind;
@@ -82,15 +77,18 @@ const std::array<UnderlayerKind, kUnderlayerKinds> kUnderlayerKindTable = { {
         u"Произведен расчет: Устройство кислотоупорного подстилающего слоя", 5, kAcidResistant },
 } };
 
-std::vector<UnderlayerQuantity> computeUnderlayer(int kind, Extended volume)
+std::vector<UnderlayerQuantity> computeUnderlayer(int kind, Extended volume, const NormSet &norms)
 {
     std::vector<UnderlayerQuantity> quantities;
-    for (const UnderlayerMaterial &m : kUnderlayerKindTable.at(kind).materials)
-        quantities.push_back({ m.row, storeDouble(volume * m.perM3) });
+    for (const UnderlayerMaterial &m : kUnderlayerKindTable.at(kind).materials) {
+        const Extended perM3
+            = norms.figure("underlayer", kind, kUnderlayerRowTable.at(m.row).meaning.material);
+        quantities.push_back({ m.row, storeDouble(volume * perM3) });
+    }
     return quantities;
 }
 
-Calculation computeUnderlayerRequest(const CalculationRequest &request)
+Calculation computeUnderlayerRequest(const CalculationRequest &request, const NormSet &norms)
 {
     const int kind = request.choice;
     if (kind < 0)
@@ -99,7 +97,7 @@ Calculation computeUnderlayerRequest(const CalculationRequest &request)
     const QChar separator = request.separator;
     const Extended volume = ReadNumber(volumeText, separator);
     // Every quantity is stored before the record is made, so an overflow gives no record.
-    const std::vector<UnderlayerQuantity> quantities = computeUnderlayer(kind, volume);
+    const std::vector<UnderlayerQuantity> quantities = computeUnderlayer(kind, volume, norms);
 
     const UnderlayerKind &k = kUnderlayerKindTable.at(kind);
     const QString item = staticText(kUnderlayerChoices.at(kind).item);

@@ -11,10 +11,10 @@
 inline constexpr int kUnderlayerKinds = 10;
 inline constexpr int kUnderlayerRows = 12; // material rows of the page, top to bottom
 
-// One material of a kind: the page row (0-based) and its consumption per m3.
+// One material of a kind: the page row (0-based). Its consumption per m3 is the norm set's
+// figure ("underlayer", the kind's choice, the row's material key).
 struct UnderlayerMaterial {
     int row;
-    Extended perM3;
 };
 
 struct UnderlayerKind {
@@ -41,13 +41,13 @@ struct UnderlayerQuantity {
 };
 
 // Every quantity of the kind for the volume, stored as doubles; throws EOverflow.
-std::vector<UnderlayerQuantity> computeUnderlayer(int kind, Extended volume);
+std::vector<UnderlayerQuantity> computeUnderlayer(int kind, Extended volume, const NormSet &norms);
 
 inline constexpr const char16_t *kUnderlayerVolumeCaption = u"Объем подстилающего слоя";
 inline constexpr const char16_t *kUnderlayerVolumeUnit = u"куб. метр(ов)";
 
 // A kind must be chosen; then the volume is read and every quantity of the kind is stored.
-Calculation computeUnderlayerRequest(const CalculationRequest &request);
+Calculation computeUnderlayerRequest(const CalculationRequest &request, const NormSet &norms);
 
 inline constexpr std::array<CalculatorField, 1> kUnderlayerFields { {
     { u"Объем подстилающего слоя, м3", u"1" },
