@@ -40,6 +40,9 @@ struct CalculationResult {
     int precision = 4; // significant digits of the text
     QString text; // FormatResult(value, precision)
     bool logged = true; // written to the log as "caption: text"
+    // The key of the norm set's figure the value rests on (with the calculator and its choice);
+    // empty for a result that rests on none (the work's own size).
+    QString normKey {};
 
     // "caption: text"
     QString line() const;

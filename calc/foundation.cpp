@@ -70,9 +70,11 @@ Calculation computeFoundationRequest(const CalculationRequest &request, const No
         staticText(kFoundationCalculator.work), kFoundationInputCaptions, texts, classItem);
     c.summary = QStringLiteral("%1 × %2 × %3 м, %4")
                     .arg(texts[0].trimmed(), texts[1].trimmed(), texts[2].trimmed(), classItem);
-    for (int i = 0; i < kFoundationMaterials; ++i)
+    for (int i = 0; i < kFoundationMaterials; ++i) {
         c.results.append(
             makeResult(i, staticText(kFoundationResultCaptions[i]), r.materials[i], 4, separator));
+        c.results.back().normKey = staticText(kFoundationNorms[i].key);
+    }
     c.results.prepend(
         makeResult(-1, QStringLiteral("Объем фундамента, м3"), r.volume, 4, separator, false));
     return c;

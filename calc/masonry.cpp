@@ -53,5 +53,10 @@ Calculation computeMasonryRequest(const CalculationRequest &request, const NormS
     for (int i = 0; i < 4; ++i)
         c.results.append(makeResult(
             i, staticText(kMasonryResultCaptions[i]), values[i], precisions[i], separator));
+    if (choice >= 0) {
+        c.results[1].normKey = staticText(u"brick");
+        c.results[2].normKey = staticText(u"mortar");
+        c.results[3].normKey = staticText(u"wooden_plugs");
+    }
     return c;
 }

@@ -1,6 +1,9 @@
 // The built-in norm records and the set a calculation reads its figures from.
 #include "calc/norms.h"
 
+#include "calc/calculator.h"
+#include "calc/materials.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -156,13 +159,14 @@ std::span<const NormRecord> builtInNormRecords()
 }
 
 NormSet::NormSet(std::span<const NormRecord> records)
+    : m_records(records.begin(), records.end())
 {
-    m_figures.reserve(records.size());
-    for (const NormRecord &r : records)
-        m_figures.push_back({ r.calculator, r.choice, r.key,
+    m_values.reserve(m_records.size());
+    for (const NormRecord &r : m_records)
+        m_values.push_back(
             ReadNumber(QString::fromRawData(reinterpret_cast<const QChar *>(r.figure),
                            qsizetype(std::char_traits<char16_t>::length(r.figure))),
-                u',') });
+                u','));
 }
 
 const NormSet &NormSet::builtIn()
@@ -171,20 +175,68 @@ const NormSet &NormSet::builtIn()
     return set;
 }
 
+int NormSet::find(std::string_view calculator, int choice, std::u16string_view key) const
+{
+    int general = -1;
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        const NormRecord &r = m_records[i];
+        if (r.calculator != calculator || r.key != key)
+            continue;
+        if (r.choice == choice)
+            return int(i);
+        if (r.choice == -1)
+            general = int(i);
+    }
+    return general;
+}
+
 Extended NormSet::figure(std::string_view calculator, int choice, std::u16string_view key) const
 {
-    const Figure *general = nullptr;
-    for (const Figure &f : m_figures) {
-        if (f.calculator != calculator || f.key != key)
-            continue;
-        if (f.choice == choice)
-            return f.value;
-        if (f.choice == -1)
-            general = &f;
-    }
-    if (general)
-        return general->value;
+    if (const int i = find(calculator, choice, key); i >= 0)
+        return m_values[std::size_t(i)];
     throw std::logic_error("no norm figure for " + std::string(calculator) + ", choice "
         + std::to_string(choice) + ", "
         + QString::fromUtf16(key.data(), qsizetype(key.size())).toStdString());
+}
+
+const NormRecord *NormSet::record(
+    std::string_view calculator, int choice, std::u16string_view key) const
+{
+    const int i = find(calculator, choice, key);
+    return i >= 0 ? &m_records[std::size_t(i)] : nullptr;
+}
+
+const NormRecord *NormSet::record(
+    const Calculation &calculation, const CalculationResult &result) const
+{
+    if (result.normKey.isEmpty() || !calculation.calculator)
+        return nullptr;
+    return record(calculation.calculator->id, calculation.request.choice,
+        std::u16string_view(reinterpret_cast<const char16_t *>(result.normKey.utf16()),
+            std::size_t(result.normKey.size())));
+}
+
+QString normName(std::u16string_view key)
+{
+    static constexpr struct {
+        std::u16string_view key;
+        const char16_t *name;
+    } kNames[] = {
+        { u"drying_oil/oiling", u"Олифа (олифление)" },
+        { u"drying_oil/painting", u"Олифа (окраска)" },
+        { u"paint_composition", u"Состав окрасочный" },
+    };
+    for (const auto &n : kNames)
+        if (n.key == key)
+            return QString::fromUtf16(n.name);
+    const QString text = QString::fromUtf16(key.data(), qsizetype(key.size()));
+    if (const Material *m = findMaterial(text))
+        return QString::fromUtf16(m->name);
+    return text;
+}
+
+QString normDescription(const NormRecord &record, const QString &unit)
+{
+    return u"%1: %2 %3 на %4 — %5"_s.arg(normName(record.key), QString::fromUtf16(record.figure),
+        unit, QString::fromUtf16(record.measure), QString::fromUtf16(record.source));
 }

@@ -4,6 +4,7 @@
 // given.
 #pragma once
 
+#include "calc/calculation.h"
 #include "calc/number_rules.h"
 
 #include <QString>
@@ -51,13 +52,24 @@ public:
     // record for every choice. A figure the set lacks is a fault of the program
     // (std::logic_error naming it), never of the user's input.
     Extended figure(std::string_view calculator, int choice, std::u16string_view key) const;
+    // The record of that figure, or nullptr.
+    const NormRecord *record(
+        std::string_view calculator, int choice, std::u16string_view key) const;
+    // The record a result rests on (its normKey), or nullptr.
+    const NormRecord *record(const Calculation &calculation, const CalculationResult &result) const;
+    const std::vector<NormRecord> &records() const { return m_records; }
 
 private:
-    struct Figure {
-        std::string_view calculator;
-        int choice;
-        std::u16string_view key;
-        Extended value;
-    };
-    std::vector<Figure> m_figures;
+    // The index of the figure's record, or -1.
+    int find(std::string_view calculator, int choice, std::u16string_view key) const;
+
+    std::vector<NormRecord> m_records;
+    std::vector<Extended> m_values; // by record
 };
+
+// What a record gives, as the norm table and the pages name it: the material's name, with its
+// use where a work uses it twice («Олифа (олифление)»), or what the figure gives («Состав
+// окрасочный»).
+QString normName(std::u16string_view key);
+// «Кирпич: 395 шт. на 1 м3 кладки — <source>», with the unit the result is shown in.
+QString normDescription(const NormRecord &record, const QString &unit);

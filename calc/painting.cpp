@@ -46,8 +46,13 @@ Calculation computePaintingRequest(const CalculationRequest &request, const Norm
     c.heading = conditionsHeading({ coatItem });
     const double values[] = { r.area, r.oilForOiling, r.groundPaints, r.paintComposition, r.redLead,
         r.oilForPainting, r.rags };
-    for (int i = 0; i < 7; ++i)
+    static constexpr const char16_t *kNormKeys[] = { nullptr, u"drying_oil/oiling",
+        u"ground_paints", u"paint_composition", u"red_lead", u"drying_oil/painting", u"rags" };
+    for (int i = 0; i < 7; ++i) {
         c.results.append(
             makeResult(i, staticText(kPaintingResultCaptions[i]), values[i], 4, separator, i > 0));
+        if (kNormKeys[i])
+            c.results.back().normKey = staticText(kNormKeys[i]);
+    }
     return c;
 }

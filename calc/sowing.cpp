@@ -32,8 +32,10 @@ Calculation computeSowingRequest(const CalculationRequest &request, const NormSe
         = makeResult(-1, QStringLiteral("Площадь участка, м2"), r.area, 4, separator, false);
     c.heading = conditionsHeading({ workItem, area.line() });
     c.results.append(area);
-    for (int i = 0; i < kSowingMaterials; ++i)
+    for (int i = 0; i < kSowingMaterials; ++i) {
         c.results.append(
             makeResult(i, staticText(kSowingResultCaptions[i]), r.materials[i], 4, separator));
+        c.results.back().normKey = staticText(kSowingNormKeys[std::size_t(i)]);
+    }
     return c;
 }

@@ -121,6 +121,7 @@ Calculation computeUnderlayerRequest(const CalculationRequest &request, const No
         const UnderlayerRow &row = kUnderlayerRowTable.at(q.row);
         c.results.append(makeResult(
             q.row, staticText(row.caption), row.meaning, q.value, k.precision, separator));
+        c.results.back().normKey = c.results.back().material;
     }
     return c;
 }

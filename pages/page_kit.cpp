@@ -85,8 +85,15 @@ void CalculatorPage::forget()
 void CalculatorPage::present(const Calculation &calculation)
 {
     for (const CalculationResult &r : calculation.results) {
-        if (r.row >= 0)
-            m_rows.at(static_cast<std::size_t>(r.row)).show(r.text);
+        if (r.row < 0)
+            continue;
+        const ResultRow &row = m_rows.at(static_cast<std::size_t>(r.row));
+        row.show(r.text);
+        // Which figure the value rests on, for the mouse and for a screen reader.
+        const NormRecord *norm = NormSet::builtIn().record(calculation, r);
+        const QString description = norm ? normDescription(*norm, r.unit) : QString();
+        row.value->setToolTip(description);
+        row.value->setAccessibleDescription(description);
     }
     for (const QString &line : calculation.logLines())
         m_log.append(line);

@@ -13,7 +13,9 @@
 
 #include "calculator_cases.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QStackedWidget>
 
 #include <bit>
@@ -171,6 +173,19 @@ void TestCalculatorPages::pageAndCoreAgree()
         pageRows.sort();
         QCOMPARE(pageRows, coreRows);
         QCOMPARE(logged, core->logLines());
+        // Each value says which figure it rests on, to the mouse and to a screen reader.
+        for (const CalculationResult &r : core->results) {
+            if (r.row < 0)
+                continue;
+            const NormRecord *norm = NormSet::builtIn().record(*core, r);
+            QCOMPARE(norm != nullptr, !r.normKey.isEmpty());
+            const QString said = norm ? normDescription(*norm, r.unit) : QString();
+            QLabel *value = page->resultRows().at(std::size_t(r.row)).value;
+            QCOMPARE(value->toolTip(), said);
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(value);
+            QVERIFY(reader);
+            QCOMPARE(reader->text(QAccessible::Description), said);
+        }
         return;
     }
     QVERIFY(!page->shownCalculation());
