@@ -91,9 +91,14 @@ void CalculatorPage::present(const Calculation &calculation)
         row.show(r.text);
         // Which figure the value rests on, for the mouse and for a screen reader.
         const NormRecord *norm = NormSet::builtIn().record(calculation, r);
-        const QString description = norm ? normDescription(*norm, r.unit) : QString();
-        row.value->setToolTip(description);
-        row.value->setAccessibleDescription(description);
+        const QString figure = norm ? normDescription(*norm, r.unit) : QString();
+        row.value->setToolTip(figure);
+        // A screen reader hears the row's caption, as ever, and then the figure.
+        const char *caption = "resultCaption";
+        if (!row.value->property(caption).isValid())
+            row.value->setProperty(caption, row.value->accessibleDescription());
+        const QString spoken = row.value->property(caption).toString();
+        row.value->setAccessibleDescription(figure.isEmpty() ? spoken : spoken + u". "_s + figure);
     }
     for (const QString &line : calculation.logLines())
         m_log.append(line);
