@@ -15,6 +15,7 @@
 #include "files/recovery.h"
 #include "log/log_file.h"
 #include "navigation/section_tree.h"
+#include "norm_windows/norms_window.h"
 #include "pages/foundation_page.h"
 #include "pages/masonry_page.h"
 #include "pages/page_kit.h"
@@ -243,6 +244,7 @@ void TForm1::buildActions()
         &TForm1::StatementClick);
     OpenJobItem
         = addItem(actions, QIcon(), u"&Открыть ведомость…"_s, "OpenJobItem", &TForm1::openJobClick);
+    NormsItem = addItem(actions, QIcon(), u"&Нормы расхода…"_s, "NormsItem", &TForm1::normsClick);
     actions->addSeparator();
     ExitItem = addItem(
         actions, exitIcon, u"Выход из программы"_s, "ExitItem", &TForm1::ToolButton16Click);
@@ -477,6 +479,11 @@ void TForm1::AddToStatementClick()
         return;
     statement()->addPosition(*calculation);
     m_log.append(u"Добавлено в ведомость: "_s + calculation->work);
+}
+
+void TForm1::normsClick()
+{
+    showNormsWindow(this);
 }
 
 void TForm1::openJobClick()

@@ -68,6 +68,7 @@ public:
     // window.
     void AddToStatementClick();
     void openJobClick(); // the statement window, then its Open dialog
+    void normsClick(); // the norm table
     // The job given on the command line, opened once the window is on screen; a file that
     // cannot be opened is told in the error box.
     void openJobAtStart(const QString &path);
@@ -91,6 +92,7 @@ public:
     QAction *AddToStatementButton, *StatementButton;
     QAction *ExitItem, *ForwardItem, *BackItem, *N4, *AddToStatementItem, *StatementItem;
     QAction *OpenJobItem; // «Открыть ведомость…»
+    QAction *NormsItem; // «Нормы расхода…»
     SectionTree *TreeView1;
     QStackedWidget *PageControl1;
     LogView *Memo2; // the log area

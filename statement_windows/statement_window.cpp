@@ -11,6 +11,7 @@
 #include "files/statement_print.h"
 #include "files/statement_sheet.h"
 #include "log/log_file.h"
+#include "norm_windows/norms_window.h"
 #include "statement_windows/position_dialog.h"
 #include "statement_windows/price_dialogs.h"
 #include "statement_windows/statement_model.h"
@@ -972,6 +973,12 @@ void StatementWindow::buildMenus()
     pricesMenu->addAction(vatAction);
     pricesMenu->addSeparator();
     pricesMenu->addAction(priceListAction);
+    normsAction = new QAction(u"Нормы &расхода…"_s, this);
+    normsAction->setObjectName(u"NormsAction"_s);
+    connect(normsAction, &QAction::triggered, this, guarded([this] { showNormsWindow(this); }));
+    normsMenu = menuBar->addMenu(u"&Нормы"_s);
+    normsMenu->setObjectName(u"NormsMenu"_s);
+    normsMenu->addAction(normsAction);
 }
 
 bool StatementWindow::closePriceList(bool stopping)

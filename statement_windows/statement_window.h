@@ -140,6 +140,8 @@ public:
     QAction *editAction, *duplicateAction, *deleteAction, *undoAction, *redoAction;
     QAction *recomputeAction;
     QMenu *pricesMenu;
+    QMenu *normsMenu; // the norm table
+    QAction *normsAction;
     QAction *orderAction, *updatePricesAction, *vatAction, *priceListAction;
     QLabel *costLabel, *costNote;
     QLabel *jobStatusLabel; // the job opened without a lock, a recovery copy that fails

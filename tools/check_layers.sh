@@ -40,7 +40,8 @@ found=$( {
     check job QtCore base calc
     check files "QtCore QtGui" base calc job
     check export any base calc job files
-    check statement_windows any base calc log job files export
+    check norm_windows any base calc
+    check statement_windows any base calc log job files export norm_windows
 } )
 if [ -n "$found" ]; then
     echo "includes from a layer above:"

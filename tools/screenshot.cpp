@@ -3,7 +3,7 @@
 // at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
 // statement-save|statement-preview|statement-edit|statement-menu|recovery|statement-prices|
-// statement-prices-update|price-list]
+// statement-prices-update|price-list|norms]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -12,6 +12,7 @@
 #include "files/recovery.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
+#include "norm_windows/norms_window.h"
 #include "pages/foundation_page.h"
 #include "pages/masonry_page.h"
 #include "pages/painting_page.h"
@@ -213,6 +214,13 @@ int main(int argc, char **argv)
         window.hide();
         return 0;
     }
+    if (scene == u"norms") // the norm table, the masonry's 1,5 bricks chosen
+        QTimer::singleShot(0, &app, [&] {
+            showNormsWindow(&window);
+            auto *norms = window.findChild<NormsWindow *>();
+            norms->normsTree->setCurrentIndex(norms->normsTree->model()->index(0, 0,
+                norms->normsTree->model()->index(1, 0, norms->normsTree->model()->index(0, 0))));
+        });
     if (scene == u"price-list") // the price list window
         QTimer::singleShot(0, &app, [&] {
             auto *dialog = new PriceListDialog(
@@ -248,6 +256,8 @@ int main(int argc, char **argv)
             QGuiApplication::primaryScreen()
                 ->grabWindow(0, area.x(), area.y(), area.width(), area.height() / 2 + 60)
                 .save(output);
+        } else if (scene == u"norms") {
+            window.findChild<NormsWindow *>()->grab().save(output);
         } else if (QWidget *dialog = QApplication::activeModalWidget()) {
             dialog->grab().save(output);
             dialog->close();
