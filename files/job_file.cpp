@@ -591,22 +591,35 @@ public:
 
     bool read(const JobReadProgress &progress)
     {
-        const int helpers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 0,
-            int(std::min<qsizetype>(kMaxHelpers, m_chunks - 1)));
+        // No more helpers than chunks beside this thread's first (none for an empty job).
+        const qsizetype helpers = std::max<qsizetype>(0,
+            std::min<qsizetype>(
+                { qsizetype(std::thread::hardware_concurrency()) - 1, kMaxHelpers, m_chunks - 1 }));
         std::vector<std::thread> threads;
-        for (int i = 0; i < helpers; ++i)
-            threads.emplace_back([this] { readChunks(nullptr); });
-        readChunks(&progress);
-        // This thread's chunks are done; the helpers' last ones are waited for with the
-        // progress told and «Отмена» heard.
-        while (m_finished.load() < m_chunks && !m_cancelled.load()) {
-            if (progress && !progress(m_done.load(), m_count))
-                m_cancelled = true;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto joinHelpers = [&] {
+            for (std::thread &thread : threads)
+                thread.join();
+        };
+        try {
+            for (qsizetype i = 0; i < helpers; ++i)
+                threads.emplace_back([this] { readChunks(nullptr); });
+            readChunks(&progress);
+            // This thread's chunks are done; the helpers' last ones are waited for with the
+            // progress told and «Отмена» heard.
+            while (m_finished.load() < m_chunks && !m_cancelled.load()) {
+                if (progress && !progress(m_done.load(), m_count))
+                    m_cancelled = true;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        } catch (...) {
+            // Whatever stopped this thread (memory, the progress's own fault) stops the
+            // helpers too, and none is left running.
+            m_cancelled = true;
+            joinHelpers();
+            throw;
         }
-        for (std::thread &thread : threads)
-            thread.join();
+        joinHelpers();
         if (m_cancelled.load())
             throw FileReadCancelled();
         for (const Failure &failure : m_failures) {
@@ -650,10 +663,10 @@ private:
                 return;
             }
             const auto [at, length] = m_layout.positions[std::size_t(i)];
-            QJsonParseError error {};
-            const QJsonDocument one = QJsonDocument::fromJson(
-                QByteArray::fromRawData(m_bytes.constData() + at, length), &error);
             try {
+                QJsonParseError error {};
+                const QJsonDocument one = QJsonDocument::fromJson(
+                    QByteArray::fromRawData(m_bytes.constData() + at, length), &error);
                 if (error.error != QJsonParseError::NoError || !one.isObject()) {
                     failure.notJson = true;
                 } else {
