@@ -162,11 +162,15 @@ NormSet::NormSet(std::span<const NormRecord> records)
     : m_records(records.begin(), records.end())
 {
     m_values.reserve(m_records.size());
-    for (const NormRecord &r : m_records)
+    for (const NormRecord &r : m_records) {
+        m_index.emplace(
+            std::tuple(std::string_view(r.calculator), r.choice, std::u16string_view(r.key)),
+            int(m_values.size()));
         m_values.push_back(
             ReadNumber(QString::fromRawData(reinterpret_cast<const QChar *>(r.figure),
                            qsizetype(std::char_traits<char16_t>::length(r.figure))),
                 u','));
+    }
 }
 
 const NormSet &NormSet::builtIn()
@@ -177,17 +181,12 @@ const NormSet &NormSet::builtIn()
 
 int NormSet::find(std::string_view calculator, int choice, std::u16string_view key) const
 {
-    int general = -1;
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        const NormRecord &r = m_records[i];
-        if (r.calculator != calculator || r.key != key)
-            continue;
-        if (r.choice == choice)
-            return int(i);
-        if (r.choice == -1)
-            general = int(i);
+    // The choice's own figure, else the one for every choice.
+    for (const int c : { choice, -1 }) {
+        if (const auto it = m_index.find(std::tuple(calculator, c, key)); it != m_index.end())
+            return it->second;
     }
-    return general;
+    return -1;
 }
 
 Extended NormSet::figure(std::string_view calculator, int choice, std::u16string_view key) const

@@ -9,8 +9,10 @@
 
 #include <QString>
 
+#include <map>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 enum class NormStatus {
@@ -65,6 +67,8 @@ private:
 
     std::vector<NormRecord> m_records;
     std::vector<Extended> m_values; // by record
+    // The records by calculator, choice and key: a calculation looks up each of its figures.
+    std::map<std::tuple<std::string_view, int, std::u16string_view>, int> m_index;
 };
 
 // What a record gives, as the norm table and the pages name it: the material's name, with its
