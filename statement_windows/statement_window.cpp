@@ -127,6 +127,30 @@ QString askForFilePath(QWidget *parent, const QString &title, const QString &fil
 
 namespace {
 
+// A warning that asks: its choices, then «Отмена» (also Escape, and a box closed); the answer of
+// the button pressed.
+struct Choice {
+    QString text;
+    QMessageBox::ButtonRole role;
+    StatementWindow::Answer answer;
+};
+StatementWindow::Answer askWarning(QWidget *parent, const QString &title, const QString &text,
+    const QString &details, const std::vector<Choice> &choices, std::size_t defaultChoice)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    box.setInformativeText(details);
+    std::vector<QAbstractButton *> buttons;
+    for (const Choice &c : choices)
+        buttons.push_back(box.addButton(c.text, c.role));
+    box.setDefaultButton(static_cast<QPushButton *>(buttons.at(defaultChoice)));
+    box.setEscapeButton(box.addButton(u"Отмена"_s, QMessageBox::RejectRole));
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return choices[i].answer;
+    return StatementWindow::Answer::Cancel;
+}
+
 QSettings recentSettings()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, u"kladomer"_s, u"kladomer"_s);
@@ -355,53 +379,33 @@ StatementWindow::StatementWindow(
         m_document, &JobDocument::recoveryProblemChanged, this, &StatementWindow::updateJobStatus);
     updateCost();
 
-    askAboutChangedFile = [this](const QString &fileName, const QString &what) {
-        QMessageBox box(QMessageBox::Warning, u"Файл изменен другой программой"_s,
-            u"Файл изменен другой программой"_s, QMessageBox::NoButton, this);
-        box.setInformativeText(u"%1\n\n«Перезаписать» заменит файл «%2» этой ведомостью, и "
-                               u"изменения другой программы пропадут; «Сохранить как…» сохранит "
-                               u"ее в другой файл."_s.arg(what, fileName));
-        QPushButton *overwrite = box.addButton(u"&Перезаписать"_s, QMessageBox::DestructiveRole);
-        QPushButton *saveAs = box.addButton(u"&Сохранить как…"_s, QMessageBox::AcceptRole);
-        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
-        box.setDefaultButton(saveAs);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == overwrite ? Answer::Overwrite
-            : box.clickedButton() == saveAs     ? Answer::SaveAs
-                                                : Answer::Cancel;
+    const Choice saveAs { u"&Сохранить как…"_s, QMessageBox::AcceptRole, Answer::SaveAs };
+    askAboutChangedFile = [this, saveAs](const QString &fileName, const QString &what) {
+        return askWarning(this, u"Файл изменен другой программой"_s,
+            u"Файл изменен другой программой"_s,
+            u"%1\n\n«Перезаписать» заменит файл «%2» этой ведомостью, и изменения другой "
+            u"программы пропадут; «Сохранить как…» сохранит ее в другой файл."_s.arg(
+                what, fileName),
+            { { u"&Перезаписать"_s, QMessageBox::DestructiveRole, Answer::Overwrite }, saveAs }, 1);
     };
-    askAboutGoneFolder = [this](const QString &fileName) {
-        QMessageBox box(QMessageBox::Warning, u"Папка ведомости недоступна"_s,
-            u"Папка ведомости недоступна или заменена"_s, QMessageBox::NoButton, this);
-        box.setInformativeText(
+    askAboutGoneFolder = [this, saveAs](const QString &fileName) {
+        return askWarning(this, u"Папка ведомости недоступна"_s,
+            u"Папка ведомости недоступна или заменена"_s,
             u"Папки, из которой открыта ведомость «%1», больше нет, она в сети и недоступна или "
             u"на ее месте теперь другой диск. Ведомость не сохранена; копия для восстановления "
-            u"сохраняется. «Сохранить как…» сохранит ее в другое место."_s.arg(fileName));
-        QPushButton *saveAs = box.addButton(u"&Сохранить как…"_s, QMessageBox::AcceptRole);
-        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
-        box.setDefaultButton(saveAs);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == saveAs ? Answer::SaveAs : Answer::Cancel;
+            u"сохраняется. «Сохранить как…» сохранит ее в другое место."_s.arg(fileName),
+            { saveAs }, 0);
     };
     askAboutBrokenLock = [this](const QString &fileName, const QString &what) {
-        QMessageBox box(QMessageBox::Warning, u"Блокировка ведомости"_s,
+        return askWarning(this, u"Блокировка ведомости"_s,
             u"Блокировка ведомости «%1» не похожа на блокировку другой программы"_s.arg(fileName),
-            QMessageBox::NoButton, this);
-        box.setInformativeText(what
-            + u".\n\nЕсли ведомость сейчас не открыта ни на одном компьютере, «Занять "
-              u"блокировку» откроет ее для изменения; «Открыть копию» откроет ее как новую "
-              u"ведомость."_s);
-        QPushButton *takeOver = box.addButton(u"&Занять блокировку"_s, QMessageBox::AcceptRole);
-        QPushButton *copy = box.addButton(u"Открыть &копию"_s, QMessageBox::ActionRole);
-        QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
-        box.setDefaultButton(copy);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == takeOver ? Answer::TakeOver
-            : box.clickedButton() == copy      ? Answer::OpenCopy
-                                               : Answer::Cancel;
+            what
+                + u".\n\nЕсли ведомость сейчас не открыта ни на одном компьютере, «Занять "
+                  u"блокировку» откроет ее для изменения; «Открыть копию» откроет ее как новую "
+                  u"ведомость."_s,
+            { { u"&Занять блокировку"_s, QMessageBox::AcceptRole, Answer::TakeOver },
+                { u"Открыть &копию"_s, QMessageBox::ActionRole, Answer::OpenCopy } },
+            1);
     };
     warn = [this](const QString &message) { QMessageBox::warning(this, u"Кладомер"_s, message); };
 

@@ -72,3 +72,12 @@ inline Statement statementJob()
     s.insert(5, { sowingJob(), QStringLiteral("Газон"), 1 });
     return s;
 }
+
+// A large job: `count` positions, the positions of `kinds` over and over.
+inline Statement repeatedJob(const Statement &kinds, int count)
+{
+    Statement job;
+    for (int i = 0; i < count; ++i)
+        job.insert(i, kinds.at(i % kinds.size()));
+    return job;
+}

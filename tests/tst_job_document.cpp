@@ -450,11 +450,8 @@ void TestJobDocument::copySummarizedFromItsHead()
     QFETCH(QByteArray, to);
     QFETCH(bool, cut);
     QFETCH(int, positions);
-    const Statement kinds = statementJob();
-    Statement job;
-    for (int i = 0; i < 3000; ++i)
-        job.insert(i, kinds.at(i % kinds.size()));
-    QByteArray bytes = jobFileBytes(job, kSavedAt, u"/работа/дом.kladomer"_s);
+    QByteArray bytes
+        = jobFileBytes(repeatedJob(statementJob(), 3000), kSavedAt, u"/работа/дом.kladomer"_s);
     QVERIFY(bytes.size() > 200'000);
     if (!from.isEmpty()) {
         QVERIFY(bytes.contains(from));

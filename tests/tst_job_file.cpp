@@ -316,11 +316,7 @@ void TestJobFile::largeJobTellsItsFirstFault()
     QFETCH(QList<int>, positions);
     QFETCH(QByteArrayList, faults);
     QFETCH(QString, message);
-    const Statement kinds = jobOfEveryKind();
-    Statement job;
-    for (int i = 0; i < 3000; ++i)
-        job.insert(i, kinds.at(i % kinds.size()));
-    const QByteArray good = jobFileBytes(job, kSavedAt);
+    const QByteArray good = jobFileBytes(repeatedJob(jobOfEveryKind(), 3000), kSavedAt);
     QByteArrayList lines = good.split('\n');
     // One position a line, after the lines of the job's own fields.
     const qsizetype first = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray &line) {

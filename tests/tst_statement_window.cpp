@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFile>
@@ -41,6 +42,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 #include <cstring>
 #include <memory>
@@ -60,6 +63,8 @@ private slots:
     void cleanup();
 
     void addFollowsTheShownResults();
+    void jobQuestionsOfferTheirChoices_data();
+    void jobQuestionsOfferTheirChoices();
     void positionsFromEveryCalculator();
     void masonryWithoutThicknessIsNamedMasonry();
     void deleteUndoRedoByKeys();
@@ -107,6 +112,70 @@ void TestStatementWindow::cleanup()
 {
     stopWindow();
     Clock::setSource({});
+}
+
+void TestStatementWindow::jobQuestionsOfferTheirChoices_data()
+{
+    // The real boxes of the job's questions: their buttons in order, the default, and the
+    // answer of the button pressed (-1: Escape).
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("byDefault");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("answer");
+    using A = StatementWindow::Answer;
+    const QStringList changed { u"&Перезаписать"_s, u"&Сохранить как…"_s, u"Отмена"_s };
+    const QStringList gone { u"&Сохранить как…"_s, u"Отмена"_s };
+    const QStringList lock { u"&Занять блокировку"_s, u"Открыть &копию"_s, u"Отмена"_s };
+    QTest::newRow("changed: overwrite")
+        << u"changed"_s << changed << changed[1] << 0 << int(A::Overwrite);
+    QTest::newRow("changed: save as")
+        << u"changed"_s << changed << changed[1] << 1 << int(A::SaveAs);
+    QTest::newRow("changed: Escape")
+        << u"changed"_s << changed << changed[1] << -1 << int(A::Cancel);
+    QTest::newRow("gone: save as") << u"gone"_s << gone << gone[0] << 0 << int(A::SaveAs);
+    QTest::newRow("gone: cancel") << u"gone"_s << gone << gone[0] << 1 << int(A::Cancel);
+    QTest::newRow("lock: take over") << u"lock"_s << lock << lock[1] << 0 << int(A::TakeOver);
+    QTest::newRow("lock: copy") << u"lock"_s << lock << lock[1] << 1 << int(A::OpenCopy);
+    QTest::newRow("lock: Escape") << u"lock"_s << lock << lock[1] << -1 << int(A::Cancel);
+}
+
+void TestStatementWindow::jobQuestionsOfferTheirChoices()
+{
+    QFETCH(QString, question);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, byDefault);
+    QFETCH(int, pressed);
+    QFETCH(int, answer);
+    StatementWindow *w = m_window->statementWindow();
+    QStringList seen;
+    QString seenDefault;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton *b : box->buttons())
+            seen << b->text();
+        seenDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (pressed < 0) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == buttons[pressed])
+                b->click();
+    });
+    StatementWindow::Answer given = StatementWindow::Answer::Cancel;
+    if (question == u"changed"_s)
+        given = w->askAboutChangedFile(u"job.kladomer"_s, u"Файл заменен."_s);
+    else if (question == u"gone"_s)
+        given = w->askAboutGoneFolder(u"job.kladomer"_s);
+    else
+        given = w->askAboutBrokenLock(u"job.kladomer"_s, u"Блокировка пуста"_s);
+    std::sort(seen.begin(), seen.end());
+    std::sort(buttons.begin(), buttons.end());
+    QCOMPARE(seen, buttons);
+    QCOMPARE(seenDefault, byDefault);
+    QCOMPARE(int(given), answer);
 }
 
 void TestStatementWindow::calculateMasonry(int node, const QString &length)
