@@ -10,6 +10,7 @@
 #include "calc/sowing.h"
 #include "calc/underlayer.h"
 #include "files/job_file.h"
+#include "memory.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
 
@@ -23,19 +24,6 @@
 #include <cstdlib>
 
 namespace {
-// A figure of /proc/self/status in kilobytes: "VmHWM:" the peak resident memory, "VmRSS:" today's.
-qint64 memoryKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const qsizetype length = qstrlen(field);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(length).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 int make(const QString &path, int count)
 {
     const auto texts = [](std::initializer_list<const char16_t *> list) {

@@ -4,6 +4,7 @@
 // rows counted and the peak resident memory against the file's size.
 #include "base/file_read.h"
 #include "files/price_list_file.h"
+#include "memory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,19 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-qint64 peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -51,7 +39,7 @@ int main(int argc, char **argv)
                 "= %.1f x the file\n",
         double(bytes.size()) / 1e6, double(clock.elapsed()) / 1000, imported.list.entries().size(),
         static_cast<long long>(imported.refusedCount),
-        static_cast<long long>(imported.refused.size()), double(peakKilobytes()) / 1024,
-        double(peakKilobytes()) * 1024 / double(bytes.size()));
+        static_cast<long long>(imported.refused.size()), double(memoryKilobytes("VmHWM:")) / 1024,
+        double(memoryKilobytes("VmHWM:")) * 1024 / double(bytes.size()));
     return 0;
 }
