@@ -3,6 +3,8 @@
 // made from it, the statement of materials collects it and can compute it again.
 #pragma once
 
+#include "calc/norms.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -73,6 +75,8 @@ struct Calculation {
     QString summary; // the inputs in short, e.g. "стена 10 × 3 м, толщина 0,24 м"
     QStringList heading; // log lines before the result lines
     QList<CalculationResult> results; // in the order shown and logged
+    // The set the figures were taken from: the results' norm keys name their records in it.
+    NormSet norms {};
 
     // The heading, then "caption: text" of every logged result.
     QStringList logLines() const;

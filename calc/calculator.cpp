@@ -33,6 +33,7 @@ Calculation Calculator::operator()(const CalculationRequest &request, const Norm
     Calculation c = compute(request, norms);
     c.calculator = this;
     c.request = request;
+    c.norms = norms;
     return c;
 }
 

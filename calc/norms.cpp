@@ -26,30 +26,41 @@ constexpr const char16_t *kUnderlayer = u"1 м3 подстилающего сл�
 constexpr const char16_t *kSown = u"1 м2 посева";
 
 // A working figure without a cited norm.
-constexpr NormRecord working(const char *calculator, int choice, const char16_t *key,
+// A record of the built-in table, its texts in the program's own data.
+struct BuiltInNorm {
+    const char *calculator;
+    int choice;
+    const char16_t *key;
+    const char16_t *figure;
+    const char16_t *measure;
+    const char16_t *source;
+    NormStatus status;
+};
+
+constexpr BuiltInNorm working(const char *calculator, int choice, const char16_t *key,
     const char16_t *figure, const char16_t *measure)
 {
     return { calculator, choice, key, figure, measure, kNoSource, S::WorkingFigure };
 }
-constexpr NormRecord masonry(int choice, const char16_t *key, const char16_t *figure)
+constexpr BuiltInNorm masonry(int choice, const char16_t *key, const char16_t *figure)
 {
     return { "masonry", choice, key, figure, kMasonry, kBrickHandbook, S::ByNorm };
 }
-constexpr NormRecord painting(int choice, const char16_t *key, const char16_t *figure)
+constexpr BuiltInNorm painting(int choice, const char16_t *key, const char16_t *figure)
 {
     return working("painting", choice, key, figure,
         key == std::u16string_view(u"ground_paints") ? kOilForOiling : kPainted);
 }
-constexpr NormRecord underlayer(int choice, const char16_t *key, const char16_t *figure)
+constexpr BuiltInNorm underlayer(int choice, const char16_t *key, const char16_t *figure)
 {
     return working("underlayer", choice, key, figure, kUnderlayer);
 }
-constexpr NormRecord sowing(int choice, const char16_t *key, const char16_t *figure)
+constexpr BuiltInNorm sowing(int choice, const char16_t *key, const char16_t *figure)
 {
     return working("sowing", choice, key, figure, kSown);
 }
 
-constexpr NormRecord kBuiltInNorms[] = {
+constexpr BuiltInNorm kBuiltInNorms[] = {
     // Masonry, per m3 of masonry, by thickness: 240, 360, 480 and 600 mm.
     masonry(0, u"brick", u"400"),
     masonry(0, u"mortar", u"0,222"),
@@ -153,37 +164,85 @@ QString normStatusText(NormStatus status)
     return {};
 }
 
-std::span<const NormRecord> builtInNormRecords()
+bool normStatusOf(const QString &text, NormStatus *status)
 {
-    return kBuiltInNorms;
+    for (const NormStatus s :
+        { NormStatus::ByNorm, NormStatus::WorkingFigure, NormStatus::ChangedByFirm }) {
+        if (text == normStatusText(s)) {
+            *status = s;
+            return true;
+        }
+    }
+    return false;
 }
 
-NormSet::NormSet(std::span<const NormRecord> records)
-    : m_records(records.begin(), records.end())
+const std::vector<NormRecord> &builtInNormRecords()
 {
-    m_values.reserve(m_records.size());
-    for (const NormRecord &r : m_records) {
-        m_index.emplace(
-            std::tuple(std::string_view(r.calculator), r.choice, std::u16string_view(r.key)),
-            int(m_values.size()));
-        m_values.push_back(
-            ReadNumber(QString::fromRawData(reinterpret_cast<const QChar *>(r.figure),
-                           qsizetype(std::char_traits<char16_t>::length(r.figure))),
-                u','));
+    return NormSet::builtIn().records();
+}
+
+struct NormSet::Data {
+    Kind kind = Firm;
+    std::vector<NormRecord> records;
+    std::vector<Extended> values; // by record
+    // The records by calculator, choice and key: a calculation looks up each of its figures.
+    std::map<std::tuple<std::string, int, std::u16string>, int, std::less<>> index;
+};
+
+NormSet::NormSet(std::vector<NormRecord> records, Kind kind)
+{
+    auto data = std::make_shared<Data>();
+    data->kind = kind;
+    data->records = std::move(records);
+    data->values.reserve(data->records.size());
+    for (const NormRecord &r : data->records) {
+        data->index.emplace(std::tuple(r.calculator, r.choice,
+                                std::u16string(reinterpret_cast<const char16_t *>(r.key.utf16()),
+                                    std::size_t(r.key.size()))),
+            int(data->values.size()));
+        data->values.push_back(ReadNumber(r.figure, u','));
     }
+    m_data = std::move(data);
 }
 
 const NormSet &NormSet::builtIn()
 {
-    static const NormSet set(builtInNormRecords());
+    static const NormSet set = [] {
+        std::vector<NormRecord> records;
+        records.reserve(std::size(kBuiltInNorms));
+        for (const BuiltInNorm &r : kBuiltInNorms)
+            records.push_back(
+                { r.calculator, r.choice, QString::fromUtf16(r.key), QString::fromUtf16(r.figure),
+                    QString::fromUtf16(r.measure), QString::fromUtf16(r.source), r.status });
+        return NormSet(std::move(records), BuiltIn);
+    }();
     return set;
+}
+
+NormSet::Kind NormSet::kind() const
+{
+    return m_data ? m_data->kind : Firm;
+}
+
+QString NormSet::kindText() const
+{
+    return kind() == BuiltIn ? u"встроенный"_s : u"предприятия"_s;
+}
+
+const std::vector<NormRecord> &NormSet::records() const
+{
+    static const std::vector<NormRecord> none;
+    return m_data ? m_data->records : none;
 }
 
 int NormSet::find(std::string_view calculator, int choice, std::u16string_view key) const
 {
+    if (!m_data)
+        return -1;
     // The choice's own figure, else the one for every choice.
     for (const int c : { choice, -1 }) {
-        if (const auto it = m_index.find(std::tuple(calculator, c, key)); it != m_index.end())
+        if (const auto it = m_data->index.find(std::tuple(calculator, c, key));
+            it != m_data->index.end())
             return it->second;
     }
     return -1;
@@ -192,7 +251,7 @@ int NormSet::find(std::string_view calculator, int choice, std::u16string_view k
 Extended NormSet::figure(std::string_view calculator, int choice, std::u16string_view key) const
 {
     if (const int i = find(calculator, choice, key); i >= 0)
-        return m_values[std::size_t(i)];
+        return m_data->values[std::size_t(i)];
     throw std::logic_error("no norm figure for " + std::string(calculator) + ", choice "
         + std::to_string(choice) + ", "
         + QString::fromUtf16(key.data(), qsizetype(key.size())).toStdString());
@@ -202,20 +261,43 @@ const NormRecord *NormSet::record(
     std::string_view calculator, int choice, std::u16string_view key) const
 {
     const int i = find(calculator, choice, key);
-    return i >= 0 ? &m_records[std::size_t(i)] : nullptr;
+    return i >= 0 ? &m_data->records[std::size_t(i)] : nullptr;
 }
+
+namespace {
+std::u16string_view viewOf(const QString &text)
+{
+    return { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) };
+}
+} // namespace
 
 const NormRecord *NormSet::record(
     const Calculation &calculation, const CalculationResult &result) const
 {
     if (result.normKey.isEmpty() || !calculation.calculator)
         return nullptr;
-    return record(calculation.calculator->id, calculation.request.choice,
-        std::u16string_view(reinterpret_cast<const char16_t *>(result.normKey.utf16()),
-            std::size_t(result.normKey.size())));
+    return record(calculation.calculator->id, calculation.request.choice, viewOf(result.normKey));
 }
 
-QString normName(std::u16string_view key)
+bool sameFigures(const NormSet &stored, const NormSet &current, const Calculation &calculation)
+{
+    if (stored.sharesRecordsWith(current))
+        return true;
+    for (const CalculationResult &r : calculation.results) {
+        const NormRecord *a = stored.record(calculation, r);
+        const NormRecord *b = current.record(calculation, r);
+        if (!a || !b) {
+            if (a != b)
+                return false;
+            continue;
+        }
+        if (a->figure != b->figure)
+            return false;
+    }
+    return true;
+}
+
+QString normName(const QString &key)
 {
     static constexpr struct {
         std::u16string_view key;
@@ -226,16 +308,35 @@ QString normName(std::u16string_view key)
         { u"paint_composition", u"Состав окрасочный" },
     };
     for (const auto &n : kNames)
-        if (n.key == key)
+        if (n.key == viewOf(key))
             return QString::fromUtf16(n.name);
-    const QString text = QString::fromUtf16(key.data(), qsizetype(key.size()));
-    if (const Material *m = findMaterial(text))
+    if (const Material *m = findMaterial(key))
         return QString::fromUtf16(m->name);
-    return text;
+    return key;
+}
+
+QString normUnit(const QString &key)
+{
+    if (const Material *m = findMaterial(key.section(u'/', 0, 0)))
+        return QString::fromUtf16(m->unit);
+    return u"кг"_s;
+}
+
+QString builtInFigure(const NormRecord &record)
+{
+    const NormRecord *built
+        = NormSet::builtIn().record(record.calculator, record.choice, viewOf(record.key));
+    return built ? built->figure : QString();
 }
 
 QString normDescription(const NormRecord &record, const QString &unit)
 {
-    return u"%1: %2 %3 на %4 — %5"_s.arg(normName(record.key), QString::fromUtf16(record.figure),
-        unit, QString::fromUtf16(record.measure), QString::fromUtf16(record.source));
+    QString text = u"%1: %2 %3 на %4 — %5"_s.arg(
+        normName(record.key), record.figure, unit, record.measure, record.source);
+    if (record.status == NormStatus::ChangedByFirm) {
+        text += u"; изменено предприятием: %1"_s.arg(record.reason);
+        if (const QString built = builtInFigure(record); !built.isEmpty())
+            text += u" (встроенная норма %1)"_s.arg(built);
+    }
+    return text;
 }

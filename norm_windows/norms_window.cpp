@@ -18,15 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The unit a figure is given in: its material's, or the kilograms of what painting gives.
-QString unitOf(const char16_t *key)
-{
-    const QString material = QString::fromUtf16(key).section(u'/', 0, 0);
-    if (const Material *m = findMaterial(material))
-        return QString::fromUtf16(m->unit);
-    return u"кг"_s;
-}
-
 QStandardItem *cell(const QString &text)
 {
     auto *item = new QStandardItem(text);
@@ -59,11 +50,10 @@ NormsWindow::NormsWindow(const NormSet &norms, QWidget *parent)
                         : QString::fromUtf16(calculator->choices[std::size_t(r.choice)].item));
                 work->appendRow(choice);
             }
-            QStandardItem *source = cell(QString::fromUtf16(r.source));
+            QStandardItem *source = cell(r.source);
             source->setToolTip(source->text()); // a long title is cut in its column
-            choice->appendRow(
-                { cell(normName(r.key)), cell(QString::fromUtf16(r.figure)), cell(unitOf(r.key)),
-                    cell(QString::fromUtf16(r.measure)), source, cell(normStatusText(r.status)) });
+            choice->appendRow({ cell(normName(r.key)), cell(r.figure), cell(normUnit(r.key)),
+                cell(r.measure), source, cell(normStatusText(r.status)) });
         }
         m_model->appendRow(work);
     }

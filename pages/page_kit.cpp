@@ -90,7 +90,7 @@ void CalculatorPage::present(const Calculation &calculation)
         const ResultRow &row = m_rows.at(static_cast<std::size_t>(r.row));
         row.show(r.text);
         // Which figure the value rests on, for the mouse and for a screen reader.
-        const NormRecord *norm = NormSet::builtIn().record(calculation, r);
+        const NormRecord *norm = calculation.norms.record(calculation, r);
         const QString figure = norm ? normDescription(*norm, r.unit) : QString();
         row.value->setToolTip(figure);
         // A screen reader hears the row's caption, as ever, and then the figure.

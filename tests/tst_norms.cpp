@@ -119,16 +119,15 @@ void TestNorms::everyRecordIsWhole()
     // work gives), a figure and measure, and a source exactly where the status cites one.
     int records = 0;
     for (const NormRecord &r : builtInNormRecords()) {
-        const QString name = QString::fromLatin1(r.calculator) + u' ' + QString::number(r.choice)
-            + u' ' + QString::fromUtf16(r.key);
-        const Calculator *calculator = findCalculator(QString::fromLatin1(r.calculator));
+        const QString name = QString::fromStdString(r.calculator) + u' ' + QString::number(r.choice)
+            + u' ' + r.key;
+        const Calculator *calculator = findCalculator(QString::fromStdString(r.calculator));
         QVERIFY2(calculator, qPrintable(name));
         QVERIFY2(r.choice >= -1 && r.choice < int(calculator->choices.size()), qPrintable(name));
-        const QString key = QString::fromUtf16(r.key).section(u'/', 0, 0);
+        const QString key = r.key.section(u'/', 0, 0);
         QVERIFY2(findMaterial(key) || key == u"paint_composition"_s, qPrintable(name));
-        QVERIFY2(QStringView(r.figure).size() > 0 && QStringView(r.measure).size() > 0,
-            qPrintable(name));
-        const bool cited = QStringView(r.source) != QStringView(kNoSource);
+        QVERIFY2(!r.figure.isEmpty() && !r.measure.isEmpty(), qPrintable(name));
+        const bool cited = r.source != QStringView(kNoSource);
         QCOMPARE(cited, r.status == NormStatus::ByNorm);
         ++records;
     }
@@ -146,9 +145,8 @@ void TestNorms::oneChangedFigureChangesItsResultsOnly()
     std::vector<NormRecord> records(builtInNormRecords().begin(), builtInNormRecords().end());
     int changed = 0;
     for (NormRecord &r : records) {
-        if (r.calculator == std::string_view("masonry") && r.choice == 1
-            && r.key == std::u16string_view(u"brick")) {
-            r.figure = u"384";
+        if (r.calculator == std::string_view("masonry") && r.choice == 1 && r.key == u"brick"_s) {
+            r.figure = u"384"_s;
             r.status = NormStatus::ChangedByFirm;
             ++changed;
         }
