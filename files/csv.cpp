@@ -100,3 +100,10 @@ bool CsvRows::next(QStringList &row)
     row << QString::fromUtf8(field);
     return true;
 }
+
+QString csvUnprotected(const QString &text)
+{
+    if (text.size() > 1 && text.front() == u'\'' && QStringView(u"=+-@\t\r").contains(text[1]))
+        return text.mid(1);
+    return text;
+}

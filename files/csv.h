@@ -13,6 +13,8 @@ QString csvField(const QString &text);
 // A text field that no spreadsheet evaluates: one starting with "=", "+", "-", "@", a tab or a
 // carriage return is quoted with an apostrophe in front ("'=1+1"), which keeps it a text.
 QString csvTextField(const QString &text);
+// A text field as the user typed it: csvTextField's apostrophe taken off («'=1+1» → «=1+1»).
+QString csvUnprotected(const QString &text);
 // The file of these rows, each of fields written by the two above (or numbers): the byte-order
 // mark, the fields joined with «;», CR LF after every row (an empty row is an empty line).
 QByteArray csvDocument(const QList<QStringList> &rows);

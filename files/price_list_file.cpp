@@ -20,13 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// A text the user typed, as the CSV protects it from spreadsheets («'=…» for «=…») and back.
-QString unprotected(const QString &text)
-{
-    if (text.size() > 1 && text.front() == u'\'' && QStringView(u"=+-@\t\r").contains(text[1]))
-        return text.mid(1);
-    return text;
-}
 
 // Takes a price list's rows one at a time, the row naming the columns left out; every refused
 // row is counted and the first kMaxRefusalsTold are named.
@@ -114,7 +107,7 @@ void PriceRows::take(qsizetype number, const QStringList &row)
         refuse([&] { return u"цена «%1» слишком велика"_s.arg(row[3].trimmed()); });
         return;
     }
-    PriceEntry entry { key, *price, std::nullopt, QDate(), unprotected(row.value(7).trimmed()) };
+    PriceEntry entry { key, *price, std::nullopt, QDate(), csvUnprotected(row.value(7).trimmed()) };
     if (entry.source.size() > kMaxSourceLength) {
         refuse([&] { return u"источник длиннее %1 знаков"_s.arg(kMaxSourceLength); });
         return;
@@ -126,7 +119,7 @@ void PriceRows::take(qsizetype number, const QStringList &row)
             refuse([&] { return u"в упаковке «%1» — не число больше нуля"_s.arg(units); });
             return;
         }
-        const QString name = unprotected(row.value(5).trimmed());
+        const QString name = csvUnprotected(row.value(5).trimmed());
         if (name.size() > kMaxPackNameLength) {
             refuse(
                 [&] { return u"название упаковки длиннее %1 знаков"_s.arg(kMaxPackNameLength); });

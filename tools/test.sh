@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test; then runs the
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, checks the formatting, the
-# desktop files and a staged installation, and runs the fuzzers of the number rules and of the
-# job reader for a short, bounded time.
+# desktop files and a staged installation, and runs the fuzzers of the number rules, the job
+# reader and the firm's norm file reader for a short, bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -48,12 +48,18 @@ test "$(cd "$fake" && XDG_DATA_HOME="$fake/share" "$fake/kladomer-launcher" "Ð”Ð
 rm -rf "$fake"
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_FUZZ=ON -DKLADOMER_SANITIZE=ON
-cmake --build build-fuzz --parallel "$jobs" --target fuzz_number_rules fuzz_job_file
+cmake --build build-fuzz --parallel "$jobs" --target fuzz_number_rules fuzz_job_file fuzz_norm_set_file
 build-fuzz/tests/fuzz_number_rules -max_total_time=60 -max_len=64 -print_final_stats=0
 # The job reader from the committed job files on, with memory and time per input bounded.
 corpus="$(mktemp -d)"
 cp tests/fixtures/job-v1.kladomer tests/fixtures/job-v2.kladomer "$corpus/"
 build-fuzz/tests/fuzz_job_file -max_total_time=45 -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
+    -print_final_stats=0 "$corpus"
+rm -rf "$corpus"
+# The firm's norm file reader from a norm file with a changed figure on.
+corpus="$(mktemp -d)"
+cp tests/fixtures/norms.csv "$corpus/"
+build-fuzz/tests/fuzz_norm_set_file -max_total_time=30 -max_len=16384 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 "$corpus"
 rm -rf "$corpus"
 echo "All tests passed."
