@@ -10,11 +10,14 @@
 #include "base/atomic_file.h"
 #include "base/error_report.h"
 #include "calc/number_rules.h"
+#include "dialogs/questions.h"
 #include "files/job_document.h"
 #include "files/job_file.h"
+#include "files/norm_set_file.h"
 #include "files/recovery.h"
 #include "log/log_file.h"
 #include "navigation/section_tree.h"
+#include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "pages/foundation_page.h"
 #include "pages/masonry_page.h"
@@ -111,6 +114,13 @@ TForm1::TForm1(QWidget *parent)
     StatusPanel1->setAccessibleDescription(u"Текущее время"_s);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
+    normSetPanel = new QLabel(u"Нормы: набор предприятия"_s);
+    normSetPanel->setObjectName(u"normSetPanel"_s);
+    normSetPanel->setAccessibleDescription(u"Набор норм"_s);
+    normSetPanel->setVisible(false);
+    statusBar()->addPermanentWidget(normSetPanel);
+    m_norms = new NormBook(normSetPath(), this);
+    connect(m_norms, &NormBook::currentChanged, this, &TForm1::updateNormSetPanel);
     statusBar()->setSizeGripEnabled(true);
     statusBar()->setObjectName(u"StatusBar1"_s);
 
@@ -302,9 +312,11 @@ QWidget *TForm1::page(Page which)
     slot = kind.make(*this);
     slot->setObjectName(QLatin1String(kind.designerName));
     PageControl1->addWidget(slot);
-    if (auto *calculator = qobject_cast<CalculatorPage *>(slot))
+    if (auto *calculator = qobject_cast<CalculatorPage *>(slot)) {
         connect(calculator, &CalculatorPage::shownCalculationChanged, this,
             &TForm1::updateAddToStatement);
+        calculator->takeNormsFrom([this] { return m_norms->current(); });
+    }
     // The new page's widgets joined the end of the keyboard order; they belong right after the
     // tree, where Tab from the tree reaches the page shown.
     QList<QWidget *> order;
@@ -326,6 +338,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         runGuarded([this] { FormShow(); });
+        QTimer::singleShot(0, this, [this] { takeNormsAtStart(); });
         // Jobs left by programs now gone are looked for once the window is on screen.
         QTimer::singleShot(kRecoveryLookDelay, this, [this] { lookForRecovery(); });
     }
@@ -371,7 +384,11 @@ void TForm1::closeEvent(QCloseEvent *event)
             m_statementWindow->close();
         return;
     }
-    // The price list's changes are asked about first, then the job's.
+    // The norms' and the price list's changes are asked about first, then the job's.
+    if (!closeNormsWindow(*m_norms, false)) {
+        event->ignore();
+        return;
+    }
     if (m_statementWindow && !m_statementWindow->closePriceList(false)) {
         event->ignore();
         return;
@@ -415,9 +432,11 @@ void TForm1::closeFromOutside()
         recoveryError = u"Не удалось сохранить копию ведомости для восстановления"_s;
     }
     const bool historySaved = m_historySaved || runGuarded([this] { FormClose(); });
-    // The price list's unsaved changes go beside it, to be offered when it is opened again.
+    // The price list's and the norms' unsaved changes go beside them, to be offered when they
+    // are opened again.
     if (m_statementWindow)
         m_statementWindow->closePriceList(true);
+    closeNormsWindow(*m_norms, true);
     // A question or dialog still open is cancelled; its loop ends and the close goes on after.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
@@ -450,6 +469,7 @@ StatementWindow *TForm1::statementWindow()
     if (!m_statementWindow) {
         m_statementWindow = new StatementWindow(
             statement(), [this] { return statementDate(); }, this, m_document);
+        m_statementWindow->setNormBook(m_norms);
         connect(m_statementWindow, &StatementWindow::inputsChanged, this,
             [this](const QString &work) { m_log.append(u"Изменено в ведомости: "_s + work); });
         connect(m_statementWindow, &StatementWindow::jobSaved, this, &TForm1::dropRecoveryCopy);
@@ -483,7 +503,19 @@ void TForm1::AddToStatementClick()
 
 void TForm1::normsClick()
 {
-    showNormsWindow(this);
+    showNormsWindow(*m_norms, this);
+}
+
+void TForm1::takeNormsAtStart()
+{
+    if (const QString problem = m_norms->takeLoadProblem(); !problem.isEmpty())
+        reportError(problem);
+    updateNormSetPanel();
+}
+
+void TForm1::updateNormSetPanel()
+{
+    normSetPanel->setVisible(m_norms->chosen() == NormSet::Firm);
 }
 
 void TForm1::openJobClick()
@@ -533,6 +565,7 @@ bool TForm1::commitData()
         = runGuarded([this] { writeLogFile(closingLogPath(), logFileBytes(m_log.text())); });
     if (m_statementWindow)
         m_statementWindow->closePriceList(true);
+    closeNormsWindow(*m_norms, true);
     m_sessionEnding = true; // the close that follows asks nothing
     return jobKept && historySaved;
 }

@@ -35,6 +35,7 @@ class RecoveryCopy;
 class RecoveryDialog;
 struct OrphanedCopy;
 class MasonryPage;
+class NormBook;
 class PaintingPage;
 class SectionPage;
 class SectionTree;
@@ -84,6 +85,8 @@ public:
     void saveHistoryAtExit() noexcept;
 
     CalculationLog &calculationLog() { return m_log; }
+    // The norm sets and the one new calculations take.
+    NormBook &norms() { return *m_norms; }
     const QString &currentTimeText() const { return m_currentTimeText; }
     const QString &currentDateText() const { return m_currentDateText; }
 
@@ -97,6 +100,7 @@ public:
     QStackedWidget *PageControl1;
     LogView *Memo2; // the log area
     QLabel *StatusPanel0, *StatusPanel1;
+    QLabel *normSetPanel; // «Нормы: набор предприятия», shown while the firm's set is taken
     QTimer *Timer1;
 
     // The pages. The home page is built with the window; every other page the first time it is
@@ -163,8 +167,12 @@ private:
     // A recovery copy that stopped working (or moved) is told once, not at every change.
     void tellRecoveryProblem(const QString &problem);
     void step(int delta);
+    // After the first frame: the firm's norm file is read, a damaged one told once.
+    void takeNormsAtStart();
+    void updateNormSetPanel();
 
     CalculationLog m_log;
+    NormBook *m_norms;
     HomePage *m_home = nullptr;
     std::array<QWidget *, kPageCount> m_pages {}; // by Page; null until built
     QString m_currentTimeText;

@@ -20,6 +20,9 @@ QStringList Calculation::logLines() const
         if (r.logged)
             lines << r.line();
     }
+    // A set other than the built-in one is named once, after the results it gave.
+    if (norms.kind() == NormSet::Firm)
+        lines << u"Нормы: набор предприятия"_s;
     return lines;
 }
 

@@ -78,7 +78,8 @@ struct Calculation {
     // The set the figures were taken from: the results' norm keys name their records in it.
     NormSet norms {};
 
-    // The heading, then "caption: text" of every logged result.
+    // The heading, then "caption: text" of every logged result; then «Нормы: набор
+    // предприятия» when the figures are the firm's.
     QStringList logLines() const;
     // The work's own quantity, or nullptr when the calculation has none.
     const CalculationResult *workQuantity() const;

@@ -139,6 +139,7 @@ NormImport NormRows::finish()
         records.push_back(it != m_records.end() ? *it : built);
     }
     m_result.set = NormSet(std::move(records), NormSet::Firm);
+    m_result.given = std::move(m_records);
     return std::move(m_result);
 }
 } // namespace
@@ -161,12 +162,13 @@ QList<QStringList> normTableRows(const NormSet &set)
 
 QString checkNormFigure(const QString &typed, QString *normalized)
 {
-    QString text = typed.trimmed();
-    if (text.isEmpty())
+    const QString given = typed.trimmed();
+    if (given.isEmpty())
         return u"норма не указана"_s;
-    if (text.startsWith(u'='))
-        return u"формула «%1» вместо числа"_s.arg(text);
+    if (given.startsWith(u'='))
+        return u"формула «%1» вместо числа"_s.arg(given);
     // A spreadsheet's number comes with a point; a figure is kept with a comma.
+    QString text = given;
     if (!text.contains(u',') && text.count(u'.') == 1)
         text.replace(u'.', u',');
     Extended value = 0;
@@ -174,14 +176,14 @@ QString checkNormFigure(const QString &typed, QString *normalized)
         value = ReadNumber(text, u',');
         storeDouble(value);
     } catch (const EOverflow &) {
-        return u"норма «%1» слишком велика"_s.arg(text);
+        return u"норма «%1» слишком велика"_s.arg(given);
     } catch (const AppError &) {
-        return u"норма «%1» не число"_s.arg(text);
+        return u"норма «%1» не число"_s.arg(given);
     }
     if (significantDigits(text) > kMaxNormDigits)
-        return u"в норме «%1» больше %2 значащих цифр"_s.arg(text).arg(kMaxNormDigits);
+        return u"в норме «%1» больше %2 значащих цифр"_s.arg(given).arg(kMaxNormDigits);
     if (value < 0)
-        return u"норма «%1» отрицательная"_s.arg(text);
+        return u"норма «%1» отрицательная"_s.arg(given);
     *normalized = text;
     return {};
 }

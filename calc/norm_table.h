@@ -22,6 +22,7 @@ struct NormImport {
     QStringList refused; // the first kMaxNormRefusalsTold
     qsizetype refusedCount = 0; // all of them
     int taken = 0; // rows taken
+    std::vector<NormRecord> given; // the records of the rows taken, in the table's order
 };
 inline constexpr qsizetype kMaxNormRefusalsTold = 1000;
 // The most significant digits of a figure: the digits the number rules keep and show.

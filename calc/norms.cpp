@@ -221,7 +221,7 @@ const NormSet &NormSet::builtIn()
 
 NormSet::Kind NormSet::kind() const
 {
-    return m_data ? m_data->kind : Firm;
+    return m_data ? m_data->kind : BuiltIn;
 }
 
 QString NormSet::kindText() const

@@ -60,7 +60,7 @@ class NormSet {
 public:
     enum Kind { BuiltIn, Firm };
 
-    // An empty set: it has no figure.
+    // An empty set: it has no figure, and names itself built-in.
     NormSet() = default;
     // The figures of these records, each read once with the number rules.
     explicit NormSet(std::vector<NormRecord> records, Kind kind = Firm);

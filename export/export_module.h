@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class PriceList;
 class QWidget;
@@ -21,6 +23,10 @@ struct StatementExports {
     QByteArray (*priceListXlsx)(const PriceList &list, QString *error);
     // The price list read from a workbook; false with `error` set when it is none.
     bool (*priceListFromXlsx)(const QByteArray &bytes, PriceImport *result, QString *error);
+    // A table of texts (the norm set's) as a workbook, or an empty array with `error` set.
+    QByteArray (*normTableXlsx)(const QList<QStringList> &rows, QString *error);
+    // The cell texts of a workbook's first sheet; false with `error` set when it is none.
+    bool (*rowsFromXlsx)(const QByteArray &bytes, QList<QStringList> *rows, QString *error);
 };
 
 // The module's entry point, looked up by name.

@@ -46,6 +46,21 @@ bool priceListFromWorkbook(const QByteArray &bytes, PriceImport *result, QString
         false, error);
 }
 
+QByteArray normTableWorkbook(const QList<QStringList> &rows, QString *error)
+{
+    return caught([&] { return normTableXlsx(rows); }, QByteArray(), error);
+}
+
+bool rowsOfWorkbook(const QByteArray &bytes, QList<QStringList> *rows, QString *error)
+{
+    return caught(
+        [&] {
+            *rows = rowsFromXlsx(bytes);
+            return true;
+        },
+        false, error);
+}
+
 void preview(QWidget *parent, const Statement &statement, const QString &date)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -59,7 +74,8 @@ void preview(QWidget *parent, const Statement &statement, const QString &date)
     dialog.exec();
 }
 
-const StatementExports kExports { xlsx, preview, priceListWorkbook, priceListFromWorkbook };
+const StatementExports kExports { xlsx, preview, priceListWorkbook, priceListFromWorkbook,
+    normTableWorkbook, rowsOfWorkbook };
 } // namespace
 
 extern "C" Q_DECL_EXPORT const StatementExports *kladomerStatementExports()

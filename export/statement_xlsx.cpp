@@ -7,6 +7,7 @@
 #include "base/app_error.h"
 #include "base/system_error_text.h"
 #include "calc/materials.h"
+#include "calc/number_rules.h"
 #include "export/xlsx_reader.h"
 #include "files/price_list_file.h"
 #include "files/statement_sheet.h"
@@ -343,4 +344,52 @@ PriceImport priceListFromXlsx(const QByteArray &bytes)
         rows << row;
     }
     return priceListFromRows(rows);
+}
+
+QByteArray normTableXlsx(const QList<QStringList> &rows)
+{
+    return workbookBytes([&](lxw_workbook *book) {
+        lxw_worksheet *ws = workbook_add_worksheet(book, "Нормы");
+        lxw_format *bold = workbook_add_format(book);
+        format_set_bold(bold);
+        format_set_bottom(bold, LXW_BORDER_THIN);
+        constexpr int kFigure = 3;
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows[r].size(); ++c) {
+                const QString &value = rows[r][c];
+                if (value.isEmpty())
+                    continue;
+                if (r > 0 && c == kFigure) {
+                    // A figure the spreadsheet can add up, where its double reads back as
+                    // written; a figure of more digits stays a text, every digit kept.
+                    // The workbook keeps a number as "%.16G" prints it; that text must read
+                    // to the figure's own value.
+                    const double number = double(ReadNumber(value, u','));
+                    const QString kept = QString::asprintf("%.16G", number).replace(u'.', u',');
+                    if (ReadNumber(kept, u',') == ReadNumber(value, u',')) {
+                        checkWorkbook(worksheet_write_number(ws, r, c, number, nullptr));
+                        continue;
+                    }
+                }
+                checkWorkbook(worksheet_write_string(
+                    ws, r, c, value.toUtf8().constData(), r == 0 ? bold : nullptr));
+            }
+        }
+        const double widths[] = { 12, 9, 22, 10, 30, 50, 22, 40, 12 };
+        for (lxw_col_t c = 0; c < 9; ++c)
+            worksheet_set_column(ws, c, c, widths[c], nullptr);
+        worksheet_freeze_panes(ws, 1, 0);
+    });
+}
+
+QList<QStringList> rowsFromXlsx(const QByteArray &bytes)
+{
+    QList<QStringList> rows;
+    for (const XlsxRow &cells : readXlsxFirstSheet(bytes)) {
+        QStringList row;
+        for (const XlsxCell &cell : cells)
+            row << cell.text;
+        rows << row;
+    }
+    return rows;
 }

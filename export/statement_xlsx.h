@@ -1,8 +1,11 @@
-// The statement and the price list as Excel workbooks (.xlsx), written with libxlsxwriter.
+// The statement, the price list and the norm set as Excel workbooks (.xlsx), written with
+// libxlsxwriter.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class PriceList;
 struct PriceImport;
@@ -20,3 +23,11 @@ QByteArray priceListXlsx(const PriceList &list);
 // The price list in a workbook's first sheet, in the same columns: prices, pack sizes and dates
 // may be numbers or texts. Throws AppError when the bytes are no workbook that can be read.
 PriceImport priceListFromXlsx(const QByteArray &bytes);
+
+// The norm set's table: its header row bold and frozen, each figure a number where the double
+// nearest to it gives its text back, else its text. Throws AppError when the workbook cannot be
+// made.
+QByteArray normTableXlsx(const QList<QStringList> &rows);
+// The cell texts of a workbook's first sheet, row by row (a number as the sheet keeps it, with a
+// point). Throws AppError when the bytes are no workbook that can be read.
+QList<QStringList> rowsFromXlsx(const QByteArray &bytes);

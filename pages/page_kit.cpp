@@ -71,7 +71,7 @@ CalculationRequest CalculatorPage::request() const
 void CalculatorPage::calculate()
 {
     forget();
-    present(m_calculator(request()));
+    present(m_calculator(request(), m_norms()));
 }
 
 void CalculatorPage::forget()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     const std::vector<ResultRow> &resultRows() const { return m_rows; }
     // What the page would compute now: the field texts, the choice, the regional separator.
     CalculationRequest request() const;
+    // Where Calculate takes its norm set from: the set new calculations take at that moment.
+    void takeNormsFrom(std::function<NormSet()> norms) { m_norms = std::move(norms); }
 
     // The last successful calculation, while the page shows its results; nullptr after Clear,
     // a failed Calculate, or before the first.
@@ -94,6 +97,7 @@ private:
     QPushButton *m_calculate = nullptr;
     std::vector<ResultRow> m_rows;
     std::optional<Calculation> m_shown;
+    std::function<NormSet()> m_norms = [] { return NormSet::builtIn(); };
 };
 
 // The caption of the calculator's field, and the items of its list of choices.

@@ -8,6 +8,7 @@
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
 #include "calc/materials.h"
+#include "dialogs/questions.h"
 #include "export/export_module.h"
 #include "files/price_list_file.h"
 #include "statement_windows/statement_window.h"

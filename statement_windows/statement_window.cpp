@@ -6,17 +6,20 @@
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
 #include "calc/number_rules.h"
+#include "dialogs/questions.h"
 #include "export/export_module.h"
 #include "files/price_list_file.h"
 #include "files/statement_print.h"
 #include "files/statement_sheet.h"
 #include "log/log_file.h"
+#include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "statement_windows/position_dialog.h"
 #include "statement_windows/price_dialogs.h"
 #include "statement_windows/statement_model.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -97,33 +100,6 @@ public:
 };
 
 } // namespace
-
-QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
-    const QString &proposed, QFileDialog::AcceptMode mode)
-{
-    QFileDialog dialog(parent, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(
-        mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
-    dialog.setLabelText(QFileDialog::LookIn, u"Папка:"_s);
-    dialog.setLabelText(QFileDialog::FileName, u"Имя файла:"_s);
-    dialog.setLabelText(QFileDialog::FileType, u"Тип файла:"_s);
-    dialog.setLabelText(
-        QFileDialog::Accept, mode == QFileDialog::AcceptSave ? u"&Сохранить"_s : u"&Открыть"_s);
-    dialog.setLabelText(QFileDialog::Reject, u"Отмена"_s);
-    // A folder proposed where it exists, a file name proposed only for saving.
-    const QFileInfo where(QDir::current().absoluteFilePath(proposed));
-    if (where.dir().exists())
-        dialog.setDirectory(where.dir());
-    if (mode == QFileDialog::AcceptSave)
-        dialog.selectFile(where.absoluteFilePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
 
 namespace {
 
@@ -517,20 +493,6 @@ void StatementWindow::deleteSelected()
     if (rows.isEmpty() && positionsView->currentIndex().isValid())
         rows << positionsView->currentIndex().row();
     m_model->removePositions(rows);
-}
-
-int askYesNoCancel(
-    QWidget *parent, const QString &title, const QString &question, const QString &explanation)
-{
-    QMessageBox box(QMessageBox::Question, title, question,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    box.setInformativeText(explanation);
-    box.button(QMessageBox::Yes)->setText(u"&Да"_s);
-    box.button(QMessageBox::No)->setText(u"&Нет"_s);
-    box.button(QMessageBox::Cancel)->setText(u"Отмена"_s);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec();
 }
 
 QString statementPath(StatementWindow::Format format, const QString &date)
@@ -979,10 +941,47 @@ void StatementWindow::buildMenus()
     pricesMenu->addAction(priceListAction);
     normsAction = new QAction(u"Нормы &расхода…"_s, this);
     normsAction->setObjectName(u"NormsAction"_s);
-    connect(normsAction, &QAction::triggered, this, guarded([this] { showNormsWindow(this); }));
+    connect(normsAction, &QAction::triggered, this, guarded([this] {
+        if (m_norms)
+            showNormsWindow(*m_norms, parentWidget() ? parentWidget() : this);
+    }));
     normsMenu = menuBar->addMenu(u"&Нормы"_s);
     normsMenu->setObjectName(u"NormsMenu"_s);
     normsMenu->addAction(normsAction);
+    normsMenu->addSeparator();
+    auto *sets = new QActionGroup(this);
+    builtInSetAction = normsMenu->addAction(u"Набор: &встроенный"_s);
+    builtInSetAction->setObjectName(u"BuiltInSetAction"_s);
+    firmSetAction = normsMenu->addAction(u"Набор: &предприятия"_s);
+    firmSetAction->setObjectName(u"FirmSetAction"_s);
+    for (QAction *a : { builtInSetAction, firmSetAction }) {
+        a->setCheckable(true);
+        a->setEnabled(false); // until the window is given the program's sets
+        sets->addAction(a);
+    }
+    builtInSetAction->setChecked(true);
+    connect(builtInSetAction, &QAction::triggered, this, [this] {
+        if (m_norms)
+            m_norms->choose(NormSet::BuiltIn);
+    });
+    connect(firmSetAction, &QAction::triggered, this, [this] {
+        if (m_norms)
+            m_norms->choose(NormSet::Firm);
+    });
+}
+
+void StatementWindow::setNormBook(NormBook *book)
+{
+    m_norms = book;
+    const auto update = [this] {
+        const bool firm = m_norms->chosen() == NormSet::Firm;
+        (firm ? firmSetAction : builtInSetAction)->setChecked(true);
+    };
+    builtInSetAction->setEnabled(true);
+    firmSetAction->setEnabled(true);
+    // The menu says the set as it opens: the firm's file is not read before it is needed.
+    connect(normsMenu, &QMenu::aboutToShow, this, update);
+    connect(m_norms, &NormBook::currentChanged, this, update);
 }
 
 bool StatementWindow::closePriceList(bool stopping)

@@ -20,6 +20,7 @@
 
 class PriceUpdateDialog;
 class QAction;
+class NormBook;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -37,6 +38,9 @@ public:
     // document (its file, lock and recovery copy) is `document`, or one of the window's own.
     StatementWindow(StatementModel *model, std::function<QString()> date, QWidget *parent = nullptr,
         JobDocument *document = nullptr);
+
+    // The program's norm sets: the «Нормы» menu shows and chooses the one new calculations take.
+    void setNormBook(NormBook *book);
 
     // The name a save dialog proposes: data/Ведомость <date>.<extension>.
     QString proposedPath(Format format) const;
@@ -140,8 +144,8 @@ public:
     QAction *editAction, *duplicateAction, *deleteAction, *undoAction, *redoAction;
     QAction *recomputeAction;
     QMenu *pricesMenu;
-    QMenu *normsMenu; // the norm table
-    QAction *normsAction;
+    QMenu *normsMenu; // the norm table and the set new calculations take
+    QAction *normsAction, *builtInSetAction, *firmSetAction;
     QAction *orderAction, *updatePricesAction, *vatAction, *priceListAction;
     QLabel *costLabel, *costNote;
     QLabel *jobStatusLabel; // the job opened without a lock, a recovery copy that fails
@@ -174,17 +178,8 @@ private:
     bool m_totalsFitPending = false;
     std::pair<int, int> m_currentBeforeReset { -1, -1 }; // row, column
     JobDocument *m_document;
+    NormBook *m_norms = nullptr;
 };
-
-// A question about unsaved changes with «Да», «Нет» and «Отмена» (Escape): QMessageBox::Yes, No
-// or Cancel.
-int askYesNoCancel(
-    QWidget *parent, const QString &title, const QString &question, const QString &explanation);
-
-// Qt's own file dialog, whose texts can be given in Russian: the path chosen, or empty. A save
-// proposes `proposed` (relative to the working folder); an open starts in its folder.
-QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
-    const QString &proposed, QFileDialog::AcceptMode mode);
 
 // Runs the work off the window's thread while the window keeps answering; where it takes longer
 // than StatementWindow::kProgressDelay, a modal progress dialog with «Отмена» shows it (the work

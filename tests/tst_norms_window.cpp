@@ -1,14 +1,23 @@
 // The norm table in its window, opened from the main window's «Действия» and from the
 // statement window's «Нормы»: every built-in figure under its work and choice, with its unit,
-// measure, source and status, read-only and readable from the keyboard.
+// measure, source and status, read-only and readable from the keyboard; the firm's set changed
+// there with a reason, saved, taken by the pages and named in the log, and never lost.
 #include "app/main_window.h"
 #include "calc/norms.h"
+#include "files/norm_set_file.h"
+#include "log/calculation_log.h"
+#include "navigation/section_nodes.h"
+#include "navigation/section_tree.h"
+#include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
+#include "pages/masonry_page.h"
 #include "statement_windows/statement_window.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -21,7 +30,63 @@ private slots:
     void cleanup() { stopWindow(); }
     void everyFigureUnderItsWorkAndChoice();
     void openedFromBothWindowsOnce();
+    void firmFigureChangedSavedAndTaken();
+    void badFigureIsRefusedInTheWindow_data();
+    void badFigureIsRefusedInTheWindow();
+    void unsavedChangesAreAskedAndKept();
+    void damagedFileAtStartIsToldOnceAndKept();
+
+private:
+    // The window opened from «Действия».
+    NormsWindow *openWindow();
+    // The masonry of 10 × 3 m at 1,5 bricks computed on its page: the results' texts.
+    QStringList masonryResults();
+    // Goes to the bricks of 1,5 bricks in the tree.
+    void goToBricksOfOneAndAHalf(NormsWindow *window);
+    // Restarts the program in the same folders, as after a stop.
+    void restart();
 };
+
+NormsWindow *TestNormsWindow::openWindow()
+{
+    m_window->findChild<QAction *>(u"NormsItem"_s)->trigger();
+    NormsWindow *window = openNormsWindow(m_window->norms());
+    if (window && !QTest::qWaitForWindowActive(window))
+        qWarning("the norm window did not become active");
+    return window;
+}
+
+QStringList TestNormsWindow::masonryResults()
+{
+    m_window->TreeView1->selectIndex(kMasonry360Node);
+    auto *page = m_window->page<MasonryPage>();
+    typeInto(page->Edit1, u"10"_s);
+    typeInto(page->Edit2, u"3"_s);
+    QTest::mouseClick(page->BitBtn9, Qt::LeftButton);
+    QStringList texts;
+    for (const ResultRow &row : page->resultRows())
+        texts << row.value->text();
+    return texts;
+}
+
+void TestNormsWindow::goToBricksOfOneAndAHalf(NormsWindow *window)
+{
+    const QAbstractItemModel *model = window->normsTree->model();
+    const QModelIndex thickness = model->index(1, 0, model->index(0, 0));
+    window->normsTree->setCurrentIndex(model->index(0, 0, thickness));
+    QCOMPARE(
+        window->normsTree->currentIndex().data().toString(), u"Кирпич глиняный обыкновенный"_s);
+}
+
+void TestNormsWindow::restart()
+{
+    m_window.reset();
+    m_errors->messages.clear();
+    m_window = std::make_unique<TForm1>();
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
 
 void TestNormsWindow::everyFigureUnderItsWorkAndChoice()
 {
@@ -50,7 +115,7 @@ void TestNormsWindow::everyFigureUnderItsWorkAndChoice()
     QCOMPARE(bricks,
         (QStringList { u"Кирпич глиняный обыкновенный"_s, u"395"_s, u"шт."_s, u"1 м3 кладки"_s,
             u"Справочник производственных норм расхода материалов для кирпичных конструкций"_s,
-            u"по норме"_s }));
+            u"по норме"_s, QString(), QString() }));
     // The foundation's figures hold for every class; painting names the drying oil's uses.
     QCOMPARE(model->index(0, 0, model->index(1, 0)).data().toString(), u"Все виды работ"_s);
     const QModelIndex oneCoat = model->index(0, 0, model->index(2, 0));
@@ -79,9 +144,246 @@ void TestNormsWindow::openedFromBothWindowsOnce()
     StatementWindow *statement = m_window->statementWindow();
     statement->show();
     statement->findChild<QAction *>(u"NormsAction"_s)->trigger();
-    auto *window = statement->findChild<NormsWindow *>();
+    // The same one window: the program has one set of the firm's to edit.
+    auto *window = openNormsWindow(m_window->norms());
     QVERIFY(window && window->isVisible());
+    QCOMPARE(m_window->findChildren<NormsWindow *>().size(), 1);
     QCOMPARE(statement->findChild<QMenu *>(u"NormsMenu"_s)->title(), u"&Нормы"_s);
+}
+
+void TestNormsWindow::firmFigureChangedSavedAndTaken()
+{
+    const QStringList before = masonryResults();
+    NormsWindow *window = openWindow();
+    // The built-in set cannot be changed.
+    goToBricksOfOneAndAHalf(window);
+    QVERIFY(!window->editAction->isEnabled());
+    // The firm's set, from the menu: a copy of the built-in one, taken by new calculations.
+    window->firmAction->trigger();
+    QCOMPARE(m_window->norms().chosen(), NormSet::Firm);
+    QCOMPARE(window->setLabel->text(), u"Набор норм: предприятия (изменено норм: 0)"_s);
+    QVERIFY(m_window->findChild<QLabel *>(u"normSetPanel"_s)->isVisible());
+    goToBricksOfOneAndAHalf(window);
+    // Enter (or F2) on the figure: the dialog shows the built-in figure; the state norm's 0,384
+    // thousand.
+    QString builtInShown;
+    window->runEditDialog = [&](NormEditDialog &dialog) {
+        builtInShown = dialog.findChild<QLabel *>(u"builtInFigure"_s)->text();
+        dialog.figureEdit->setText(u"384"_s);
+        dialog.reasonEdit->setText(u"ГЭСН 08-02-001-01"_s);
+        dialog.accept();
+        return dialog.result();
+    };
+    QCOMPARE(window->editAction->shortcut(), QKeySequence(Qt::Key_F2));
+    QTest::keyClick(window->normsTree, Qt::Key_Return);
+    QCOMPARE(builtInShown, u"395 шт."_s);
+    QCOMPARE(window->setLabel->text(),
+        u"Набор норм: предприятия (изменено норм: 1) — изменения не сохранены"_s);
+    const QModelIndex bricks = window->normsTree->currentIndex();
+    QCOMPARE(bricks.siblingAtColumn(NormsWindow::Figure).data().toString(), u"384"_s);
+    QCOMPARE(
+        bricks.siblingAtColumn(NormsWindow::Status).data().toString(), u"изменено предприятием"_s);
+    QCOMPARE(bricks.siblingAtColumn(NormsWindow::BuiltInFigure).data().toString(), u"395"_s);
+    QCOMPARE(bricks.siblingAtColumn(NormsWindow::Reason).data().toString(), u"ГЭСН 08-02-001-01"_s);
+    // Kept beside the file at once; not taken by calculations before it is saved.
+    const QString path = m_window->norms().path();
+    QVERIFY(QFileInfo::exists(unsavedNormSetPath(path)));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(masonryResults(), before);
+    QCOMPARE(window->saveAction->shortcut(), QKeySequence(QKeySequence::Save));
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(unsavedNormSetPath(path)));
+    QCOMPARE(loadNormSet(path).set.figure("masonry", 1, u"brick"), Extended(384));
+
+    // The page computes with the firm's figure: only the bricks change; the log names the set
+    // once, after the results; the value's tooltip gives the figure, the reason and the built-in
+    // figure.
+    const qsizetype logged = m_window->calculationLog().lines().size();
+    const QStringList after = masonryResults();
+    QCOMPARE(after.size(), before.size());
+    int changed = 0;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        changed += after[i] != before[i];
+    QCOMPARE(changed, 1);
+    QVERIFY(after.contains(u"4147,2"_s)); // 10,8 m3 × 384
+    const QStringList block = m_window->calculationLog().lines().mid(logged);
+    QCOMPARE(block.count(u"Нормы: набор предприятия"_s), 1);
+    QCOMPARE(block.last(), u"Нормы: набор предприятия"_s);
+    auto *page = m_window->page<MasonryPage>();
+    const auto row = std::find_if(page->resultRows().begin(), page->resultRows().end(),
+        [](const ResultRow &r) { return r.value->text() == u"4147,2"_s; });
+    QCOMPARE(row->value->toolTip(),
+        u"Кирпич глиняный обыкновенный: 384 шт. на 1 м3 кладки — Справочник производственных "
+        u"норм расхода материалов для кирпичных конструкций; изменено предприятием: ГЭСН "
+        u"08-02-001-01 (встроенная норма 395)"_s);
+
+    // Back to the built-in set from the statement window's menu: as before, the log as before.
+    m_window->statementWindow()->findChild<QAction *>(u"BuiltInSetAction"_s)->trigger();
+    QVERIFY(!m_window->findChild<QLabel *>(u"normSetPanel"_s)->isVisible());
+    QCOMPARE(window->setLabel->text(), u"Набор норм: встроенный"_s);
+    const qsizetype again = m_window->calculationLog().lines().size();
+    QCOMPARE(masonryResults(), before);
+    QVERIFY(!m_window->calculationLog().lines().mid(again).contains(u"Нормы: набор предприятия"_s));
+    // The choice lasts to the next start.
+    m_window->norms().choose(NormSet::Firm);
+    restart();
+    QCOMPARE(m_window->norms().chosen(), NormSet::Firm);
+    QVERIFY(masonryResults().contains(u"4147,2"_s));
+}
+
+void TestNormsWindow::badFigureIsRefusedInTheWindow_data()
+{
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("empty") << u""_s << u"Приказ"_s << u"Норма: норма не указана."_s
+                           << u"figureEdit"_s;
+    QTest::newRow("not a number") << u"384 шт."_s << u"Приказ"_s
+                                  << u"Норма: норма «384 шт.» не число."_s << u"figureEdit"_s;
+    QTest::newRow("negative") << u"-384"_s << u"Приказ"_s << u"Норма: норма «-384» отрицательная."_s
+                              << u"figureEdit"_s;
+    QTest::newRow("a formula") << u"=395*0,97"_s << u"Приказ"_s
+                               << u"Норма: формула «=395*0,97» вместо числа."_s << u"figureEdit"_s;
+    QTest::newRow("no reason")
+        << u"384"_s << u"  "_s
+        << u"Обоснование изменения: укажите, почему норма отличается от встроенной (395) — "
+           u"приказ предприятия, лист поставщика или шифр нормы."_s
+        << u"reasonEdit"_s;
+}
+
+void TestNormsWindow::badFigureIsRefusedInTheWindow()
+{
+    QFETCH(QString, figure);
+    QFETCH(QString, reason);
+    QFETCH(QString, error);
+    QFETCH(QString, focused);
+    NormsWindow *window = openWindow();
+    window->firmAction->trigger();
+    goToBricksOfOneAndAHalf(window);
+    window->runEditDialog = [&](NormEditDialog &dialog) {
+        dialog.show();
+        dialog.figureEdit->setText(figure);
+        dialog.reasonEdit->setText(reason);
+        QTest::keyClick(dialog.figureEdit, Qt::Key_Return); // OK is the default button
+        // The dialog stays, says what is wrong and where, and the field has the focus.
+        [&] {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.errorLabel->text(), error);
+            QCOMPARE(
+                QAccessible::queryAccessibleInterface(dialog.errorLabel)->text(QAccessible::Name),
+                error);
+            QCOMPARE(dialog.focusWidget()->objectName(), focused);
+        }();
+        dialog.reject();
+        return dialog.result();
+    };
+    QVERIFY(!window->editCurrent());
+    QVERIFY(!window->isChanged());
+    QVERIFY(window->shownSet().records() == NormSet::builtIn().records());
+    QVERIFY(!QFileInfo::exists(unsavedNormSetPath(m_window->norms().path())));
+}
+
+void TestNormsWindow::unsavedChangesAreAskedAndKept()
+{
+    const auto change = [this](const QString &figure) -> NormsWindow * {
+        NormsWindow *window = openWindow();
+        window->firmAction->trigger();
+        goToBricksOfOneAndAHalf(window);
+        window->runEditDialog = [figure](NormEditDialog &dialog) {
+            dialog.figureEdit->setText(figure);
+            dialog.reasonEdit->setText(u"Приказ № 7"_s);
+            dialog.accept();
+            return dialog.result();
+        };
+        return window->editCurrent() ? window : nullptr;
+    };
+    const QString path = m_window->norms().path();
+    // Closing with changes asks: «Отмена» keeps the window and the changes.
+    NormsWindow *window = change(u"390"_s);
+    QVERIFY(window);
+    int asked = 0;
+    window->askToSaveChanges = [&] {
+        ++asked;
+        return int(QMessageBox::Cancel);
+    };
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(asked, 1);
+    QVERIFY(window->isVisible() && window->isChanged());
+    // «Нет» drops them: the set is the saved one (none yet: the built-in figures).
+    window->askToSaveChanges = [] { return int(QMessageBox::No); };
+    window->reject();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!QFileInfo::exists(unsavedNormSetPath(path)));
+    QCOMPARE(window->shownSet().figure("masonry", 1, u"brick"), Extended(395));
+    // Closing the program asks too; «Да» saves.
+    window = change(u"391"_s);
+    QVERIFY(window);
+    window->askToSaveChanges = [] { return int(QMessageBox::Yes); };
+    m_window->close();
+    QCOMPARE(loadNormSet(path).set.figure("masonry", 1, u"brick"), Extended(391));
+
+    // A stop from outside keeps the changes beside the file without a question, and the next
+    // start offers them: «Да» shows them unsaved, to be saved.
+    restart();
+    window = change(u"392"_s);
+    QVERIFY(window);
+    window->askToSaveChanges = [] {
+        QTest::qFail("asked while stopping", __FILE__, __LINE__);
+        return int(QMessageBox::Cancel);
+    };
+    QVERIFY(closeNormsWindow(m_window->norms(), true));
+    QCOMPARE(
+        loadNormSet(unsavedNormSetPath(path)).set.figure("masonry", 1, u"brick"), Extended(392));
+    restart();
+    int offered = 0;
+    m_window->norms().askToRestoreChanges = [&](const QDateTime &) {
+        ++offered;
+        return int(QMessageBox::Yes);
+    };
+    window = openWindow();
+    QCOMPARE(offered, 1);
+    QVERIFY(window->isChanged());
+    QCOMPARE(window->shownSet().figure("masonry", 1, u"brick"), Extended(392));
+    QCOMPARE(loadNormSet(path).set.figure("masonry", 1, u"brick"), Extended(391));
+    QVERIFY(window->save());
+    QCOMPARE(loadNormSet(path).set.figure("masonry", 1, u"brick"), Extended(392));
+    QVERIFY(!QFileInfo::exists(unsavedNormSetPath(path)));
+}
+
+void TestNormsWindow::damagedFileAtStartIsToldOnceAndKept()
+{
+    const QString path = m_window->norms().path();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QByteArray damaged = normSetCsv(NormSet::builtIn());
+    damaged.replace("masonry;1;brick;395;", "masonry;1;brick;-395;");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    m_window->norms().choose(NormSet::Firm);
+    restart();
+    QTRY_COMPARE(m_errors->messages.size(), 1);
+    const QString told = m_errors->messages.first();
+    QVERIFY2(told.contains(u"строка 5: норма «-395» отрицательная"_s), qPrintable(told));
+    QVERIFY(told.startsWith(
+        u"Нормы предприятия не приняты, расчеты ведутся по встроенному набору норм."_s));
+    // The built-in set is taken; the damaged file is kept untouched beside where a new one goes.
+    QCOMPARE(m_window->norms().chosen(), NormSet::BuiltIn);
+    QVERIFY(!m_window->findChild<QLabel *>(u"normSetPanel"_s)->isVisible());
+    QVERIFY(!QFileInfo::exists(path));
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({ u"norms-поврежден-*.csv"_s }, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(QFileInfo(path).absolutePath() + u'/' + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    // Told once: not again at the next start.
+    restart();
+    QTest::qWait(50);
+    QCOMPARE(m_errors->messages, QStringList());
 }
 
 QTEST_MAIN(TestNormsWindow)

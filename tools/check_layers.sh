@@ -40,8 +40,9 @@ found=$( {
     check job QtCore base calc
     check files "QtCore QtGui" base calc job
     check export any base calc job files
-    check norm_windows any base calc
-    check statement_windows any base calc log job files export norm_windows
+    check dialogs any base
+    check norm_windows any base calc files export dialogs
+    check statement_windows any base calc log job files export dialogs norm_windows
 } )
 if [ -n "$found" ]; then
     echo "includes from a layer above:"
