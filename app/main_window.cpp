@@ -623,10 +623,11 @@ void TForm1::restoreJob(const OrphanedCopy &copy)
 {
     Statement statement;
     QString jobPath;
+    const NormSet current = m_norms->current();
     try {
         runWithProgress(this, u"Восстанавливается ведомость «%1»…"_s.arg(recoveryJobName(copy)),
             [&](const ReadProgress &progress) {
-                OpenedJob job = openJobFile(copy.path, nullptr, progress);
+                OpenedJob job = openJobFile(copy.path, nullptr, progress, current);
                 jobPath = job.recoveryOf;
                 statement = job.takeStatement();
             });

@@ -8,6 +8,7 @@
 #include "base/system_error_text.h"
 #include "calc/calculator.h"
 #include "calc/materials.h"
+#include "calc/norm_table.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,8 +81,59 @@ void appendNumber(QByteArray &out, double value)
     out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-// One position as a JSON object on one line, its keys in alphabetical order.
-void appendPosition(QByteArray &out, const StatementPosition &p)
+// Whether a calculation rests on a set of figures other than this program's built-in one: a job
+// of such positions keeps the figures in the file.
+bool restsOnOwnFigures(const Calculation &c)
+{
+    return !c.norms.records().empty() && !c.norms.sharesRecordsWith(NormSet::builtIn());
+}
+
+constexpr struct {
+    NormStatus status;
+    const char *code;
+} kStatusCodes[] = {
+    { NormStatus::ByNorm, "by_norm" },
+    { NormStatus::WorkingFigure, "working_figure" },
+    { NormStatus::ChangedByFirm, "changed_by_firm" },
+};
+
+// A set of figures as one JSON object on one line: its kind and the records of the calculators
+// its positions use, keys in alphabetical order.
+void appendNormSet(QByteArray &out, const NormSet &set, const std::vector<std::string> &calculators)
+{
+    out += "{\"kind\":";
+    out += set.kind() == NormSet::BuiltIn ? "\"built_in\"" : "\"firm\"";
+    out += ",\"records\":[";
+    bool first = true;
+    for (const NormRecord &r : set.records()) {
+        if (std::find(calculators.begin(), calculators.end(), r.calculator) == calculators.end())
+            continue;
+        out += first ? "{\"calculator\":" : ",{\"calculator\":";
+        first = false;
+        appendString(out, QString::fromStdString(r.calculator));
+        out += ",\"choice\":" + QByteArray::number(r.choice);
+        out += ",\"figure\":";
+        appendString(out, r.figure);
+        out += ",\"key\":";
+        appendString(out, r.key);
+        out += ",\"measure\":";
+        appendString(out, r.measure);
+        out += ",\"reason\":";
+        appendString(out, r.reason);
+        out += ",\"source\":";
+        appendString(out, r.source);
+        out += ",\"status\":\"";
+        for (const auto &s : kStatusCodes)
+            if (s.status == r.status)
+                out += s.code;
+        out += "\"}";
+    }
+    out += "]}";
+}
+
+// One position as a JSON object on one line, its keys in alphabetical order. `normSet` is the
+// place of its figures in the file's list of sets, -1 for the built-in set.
+void appendPosition(QByteArray &out, const StatementPosition &p, int normSet)
 {
     const Calculation &c = p.calculation;
     out += "{\"calculator\":";
@@ -98,6 +150,8 @@ void appendPosition(QByteArray &out, const StatementPosition &p)
     }
     out += "],\"name\":";
     appendString(out, p.name);
+    if (normSet >= 0)
+        out += ",\"norm_set\":" + QByteArray::number(normSet);
     out += ",\"results\":[";
     for (qsizetype i = 0; i < c.results.size(); ++i) {
         const CalculationResult &r = c.results[i];
@@ -209,6 +263,88 @@ JobOrder readOrder(const QJsonValue &value)
     return order;
 }
 
+// The sets of figures a version 3 file keeps; AppError says what is wrong with them. A set whose
+// records are this program's built-in ones is the built-in set itself.
+std::vector<NormSet> readNormSets(const QJsonValue &value)
+{
+    const auto refuse = [](qsizetype set, const QString &why) -> std::vector<NormSet> {
+        throw AppError(u"файл поврежден: набор норм %1 — %2"_s.arg(set + 1).arg(why));
+    };
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray())
+        throw AppError(u"файл поврежден: наборы норм — это не список"_s);
+    std::vector<NormSet> sets;
+    const QJsonArray list = value.toArray();
+    for (qsizetype s = 0; s < list.size(); ++s) {
+        const QJsonObject o = list.at(s).toObject();
+        const QString kind = o.value(u"kind"_s).toString();
+        if (kind != u"built_in"_s && kind != u"firm"_s)
+            return refuse(s, u"неизвестный вид набора"_s);
+        if (!o.value(u"records"_s).isArray())
+            return refuse(s, u"нет списка норм"_s);
+        std::vector<NormRecord> records;
+        bool asBuiltIn = kind == u"built_in"_s;
+        for (const QJsonValue &v : o.value(u"records"_s).toArray()) {
+            const QJsonObject r = v.toObject();
+            NormRecord record;
+            const QString id = r.value(u"calculator"_s).toString();
+            const Calculator *calculator = findCalculator(id);
+            if (!calculator)
+                return refuse(s, u"неизвестный расчет «%1»"_s.arg(id.left(100)));
+            record.calculator = calculator->id;
+            const QJsonValue choice = r.value(u"choice"_s);
+            const double c = choice.toDouble(std::nan(""));
+            if (!choice.isDouble() || std::floor(c) != c || c < -1
+                || c >= double(calculator->choices.size()))
+                return refuse(s, u"неверный вариант расчета «%1»"_s.arg(id));
+            record.choice = int(c);
+            record.key = r.value(u"key"_s).toString();
+            const NormRecord *built = NormSet::builtIn().record(record.calculator, record.choice,
+                std::u16string_view(reinterpret_cast<const char16_t *>(record.key.utf16()),
+                    std::size_t(record.key.size())));
+            if (!built || built->choice != record.choice)
+                return refuse(s, u"в расчете «%1» нет нормы «%2»"_s.arg(id, record.key.left(100)));
+            if (const QString why
+                = checkNormFigure(r.value(u"figure"_s).toString(), &record.figure);
+                !why.isEmpty())
+                return refuse(s, why);
+            record.measure = r.value(u"measure"_s).toString().left(kMaxInputLength);
+            record.source = r.value(u"source"_s).toString().left(kMaxInputLength);
+            record.reason = r.value(u"reason"_s).toString().left(kMaxInputLength);
+            const QString status = r.value(u"status"_s).toString();
+            const auto code = std::find_if(std::begin(kStatusCodes), std::end(kStatusCodes),
+                [&](const auto &k) { return status == QLatin1StringView(k.code); });
+            if (code == std::end(kStatusCodes))
+                return refuse(s, u"неизвестный статус нормы «%1»"_s.arg(status.left(100)));
+            record.status = code->status;
+            for (const NormRecord &taken : records)
+                if (taken.calculator == record.calculator && taken.choice == record.choice
+                    && taken.key == record.key)
+                    return refuse(s, u"норма «%1» расчета «%2» дана дважды"_s.arg(record.key, id));
+            asBuiltIn = asBuiltIn && record == *built;
+            records.push_back(std::move(record));
+        }
+        // The built-in set of this very program: shared, and written again as no set at all.
+        const bool whole = asBuiltIn && [&] {
+            for (const NormRecord &b : NormSet::builtIn().records())
+                if (std::none_of(records.begin(), records.end(),
+                        [&](const NormRecord &r) { return r.calculator == b.calculator; }))
+                    continue;
+                else if (std::none_of(records.begin(), records.end(), [&](const NormRecord &r) {
+                             return r.calculator == b.calculator && r.choice == b.choice
+                                 && r.key == b.key;
+                         }))
+                    return false;
+            return true;
+        }();
+        sets.push_back(whole ? NormSet::builtIn()
+                             : NormSet(std::move(records),
+                                 kind == u"built_in"_s ? NormSet::BuiltIn : NormSet::Firm));
+    }
+    return sets;
+}
+
 // What is wrong with a part of a position.
 [[noreturn]] void refuse(qsizetype position, const QString &why)
 {
@@ -275,7 +411,8 @@ private:
 };
 
 StatementPosition readPosition(const QJsonValue &value, qsizetype index,
-    std::optional<Calculation> *recomputed, SharedTexts &shared)
+    std::optional<Calculation> *recomputed, SharedTexts &shared, const std::vector<NormSet> &sets,
+    const NormSet &current)
 {
     if (!value.isObject())
         refuse(index, u"это не запись позиции"_s);
@@ -310,13 +447,21 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
     shared.share(p.name);
     p.count = requiredInteger(o, u"count"_s, index, 1, kMaxCount);
 
-    // Computed again with today's coefficients; the numbers stored are kept, today's beside them
-    // where they differ.
+    // The figures it was computed with: a set of the file's, or the built-in set.
+    const NormSet *figures = &NormSet::builtIn();
+    if (o.contains(u"norm_set"_s))
+        figures
+            = &sets[std::size_t(requiredInteger(o, u"norm_set"_s, index, 0, int(sets.size()) - 1))];
+
+    // Computed again with those figures; the numbers stored are kept, the computed ones beside
+    // them where they differ.
     Calculation today;
     try {
-        today = (*calculator)(request);
+        today = (*calculator)(request, *figures);
     } catch (const AppError &e) {
         refuse(index, u"исходные данные не дают расчета: %1"_s.arg(e.message()));
+    } catch (const std::logic_error &) {
+        refuse(index, u"в наборе норм нет нормы, нужной расчету «%1»"_s.arg(id));
     }
     shared.share(today);
     const QJsonValue results = o.value(u"results"_s);
@@ -344,9 +489,20 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
         }
     }
     stored.results.squeeze();
-    p.calculation = std::move(stored);
-    if (!same)
+    // Figures other than the ones new calculations take: the position is offered the current
+    // ones, as it is for numbers today's program computes otherwise.
+    if (!sameFigures(*figures, current, stored)) {
+        try {
+            Calculation now = (*calculator)(request, current);
+            shared.share(now);
+            *recomputed = std::move(now);
+        } catch (const std::exception &) {
+            // The current set cannot compute it (it lacks a figure): nothing is offered.
+        }
+    } else if (!same) {
         *recomputed = std::move(today);
+    }
+    p.calculation = std::move(stored);
     return p;
 }
 } // namespace
@@ -380,9 +536,31 @@ QByteArray jobFileBytes(
     QByteArray out;
     out.reserve(700 * qsizetype(statement.size()) + 256);
     const JobOrder &order = statement.order();
+    // The sets of figures other than the built-in one that positions rest on, in the order of
+    // their first positions, with the calculators each is used by.
+    std::vector<NormSet> sets;
+    std::vector<std::vector<std::string>> setCalculators;
+    std::vector<int> setOf(std::size_t(statement.size()), -1);
+    for (int i = 0; i < statement.size(); ++i) {
+        const Calculation &c = statement.at(i).calculation;
+        if (!restsOnOwnFigures(c))
+            continue;
+        std::size_t s = 0;
+        while (s < sets.size() && !sets[s].sharesRecordsWith(c.norms))
+            ++s;
+        if (s == sets.size()) {
+            sets.push_back(c.norms);
+            setCalculators.emplace_back();
+        }
+        std::vector<std::string> &used = setCalculators[s];
+        if (std::find(used.begin(), used.end(), c.calculator->id) == used.end())
+            used.emplace_back(c.calculator->id);
+        setOf[std::size_t(i)] = int(s);
+    }
+    const int version = !sets.empty() ? 3 : order.isDefault() ? 1 : 2;
     out += "{\"format\": ";
     appendString(out, QString::fromLatin1(kJobFormatName));
-    out += ", \"schema_version\": " + QByteArray::number(order.isDefault() ? 1 : 2) + ",\n";
+    out += ", \"schema_version\": " + QByteArray::number(version) + ",\n";
     out += " \"program\": ";
     appendString(out, u"Кладомер 2 " KLADOMER_VERSION ""_s);
     out += ",\n \"saved_at\": ";
@@ -399,10 +577,18 @@ QByteArray jobFileBytes(
         appendOrder(out, order);
         out += ",\n";
     }
+    if (!sets.empty()) {
+        out += " \"norm_sets\": [";
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            out += s == 0 ? "\n  " : ",\n  ";
+            appendNormSet(out, sets[s], setCalculators[s]);
+        }
+        out += "\n ],\n";
+    }
     out += " \"positions\": [";
     for (int i = 0; i < statement.size(); ++i) {
         out += i == 0 ? "\n  " : ",\n  ";
-        appendPosition(out, statement.at(i));
+        appendPosition(out, statement.at(i), setOf[std::size_t(i)]);
     }
     out += "\n ]\n}\n";
     return out;
@@ -560,6 +746,7 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
     job.recoveryOf = root.value(u"recovery_of"_s).toString();
     job.savedAt = QDateTime::fromString(root.value(u"saved_at"_s).toString(), Qt::ISODate);
     job.order = readOrder(root.value(u"order"_s));
+    job.normSets = readNormSets(root.value(u"norm_sets"_s));
     job.positions.reserve(static_cast<std::size_t>(positions));
     job.recomputed.resize(static_cast<std::size_t>(positions));
     return job;
@@ -578,8 +765,10 @@ constexpr qsizetype kProgressStep = 256;
 // it must be: the whole file's parse then says what is wrong.
 class PositionReader {
 public:
-    PositionReader(const QByteArray &bytes, const JobLayout &layout, OpenedJob &job)
+    PositionReader(
+        const QByteArray &bytes, const JobLayout &layout, OpenedJob &job, const NormSet &current)
         : m_bytes(bytes)
+        , m_current(current)
         , m_layout(layout)
         , m_job(job)
         , m_count(qsizetype(layout.positions.size()))
@@ -670,8 +859,8 @@ private:
                 if (error.error != QJsonParseError::NoError || !one.isObject()) {
                     failure.notJson = true;
                 } else {
-                    m_job.positions[std::size_t(i)]
-                        = readPosition(one.object(), i, &m_job.recomputed[std::size_t(i)], shared);
+                    m_job.positions[std::size_t(i)] = readPosition(one.object(), i,
+                        &m_job.recomputed[std::size_t(i)], shared, m_job.normSets, m_current);
                 }
             } catch (...) {
                 failure.error = std::current_exception();
@@ -686,6 +875,7 @@ private:
     }
 
     const QByteArray &m_bytes;
+    const NormSet &m_current;
     const JobLayout &m_layout;
     OpenedJob &m_job;
     const qsizetype m_count;
@@ -699,7 +889,8 @@ private:
 };
 } // namespace
 
-OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress)
+OpenedJob readJobFile(
+    const QByteArray &bytes, const JobReadProgress &progress, const NormSet &current)
 {
     const std::optional<JobLayout> layout = layoutOf(bytes);
     if (layout) {
@@ -707,7 +898,7 @@ OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress)
         const QJsonDocument root = QJsonDocument::fromJson(layout->root, &error);
         if (error.error == QJsonParseError::NoError && root.isObject()) {
             OpenedJob job = readRoot(root.object(), qsizetype(layout->positions.size()));
-            if (PositionReader(bytes, *layout, job).read(progress))
+            if (PositionReader(bytes, *layout, job, current).read(progress))
                 return job;
         }
     }
@@ -719,15 +910,16 @@ OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress)
     OpenedJob job = readRoot(rootObject, list.size());
     SharedTexts shared;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        job.positions.push_back(
-            readPosition(list.at(i), i, &job.recomputed[std::size_t(i)], shared));
+        job.positions.push_back(readPosition(
+            list.at(i), i, &job.recomputed[std::size_t(i)], shared, job.normSets, current));
         if (progress && i % kProgressStep == 0 && !progress(i, list.size()))
             throw FileReadCancelled();
     }
     return job;
 }
 
-OpenedJob openJobFile(const QString &path, FileStamp *stamp, const JobReadProgress &progress)
+OpenedJob openJobFile(
+    const QString &path, FileStamp *stamp, const JobReadProgress &progress, const NormSet &current)
 {
     const QString name = QFileInfo(path).fileName();
     // Reading is the first half of the way, computing the positions again the second.
@@ -743,8 +935,8 @@ OpenedJob openJobFile(const QString &path, FileStamp *stamp, const JobReadProgre
     FileStamp read;
     // The file read and parsed; its stamp taken only when both succeed.
     const auto readOnce = [&] {
-        OpenedJob job
-            = readJobFile(readRegularFile(path, kMaxJobFileBytes, &read, reading), computing);
+        OpenedJob job = readJobFile(
+            readRegularFile(path, kMaxJobFileBytes, &read, reading), computing, current);
         if (stamp)
             *stamp = read;
         return job;

@@ -14,8 +14,9 @@
 #include <optional>
 #include <vector>
 
-// Version 2 adds the job's order figures; a job without them is still written as version 1.
-inline constexpr int kJobSchemaVersion = 2;
+// Version 2 adds the job's order figures, version 3 the figures of norm sets other than the
+// built-in one its positions rest on; a job is written in the lowest version that holds it.
+inline constexpr int kJobSchemaVersion = 3;
 inline constexpr const char *kJobFormatName = "kladomer-job";
 inline constexpr const char16_t *kJobExtension = u".kladomer";
 // The largest job file read: far beyond a million positions' worth of inputs.
@@ -27,6 +28,7 @@ struct OpenedJob {
     std::vector<StatementPosition> positions;
     std::vector<std::optional<Calculation>> recomputed; // one per position; empty: the same
     JobOrder order; // reserves, prices and VAT rate (the defaults in a version 1 file)
+    std::vector<NormSet> normSets; // the sets of figures the file keeps (version 3)
     int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
     QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
     QDateTime savedAt; // as written in the file; invalid when it holds none
@@ -48,8 +50,12 @@ QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt,
 // version), and then nothing of it is taken.
 // `progress` is told the positions computed of all and may stop the reading (FileReadCancelled).
 // A large job is parsed a position at a time, never held whole as a JSON tree.
+// Each position is computed with the figures it was computed with (the file's set, or the
+// built-in one); where those differ from `current`, the set new calculations take, the position is
+// offered `current`'s record as one whose numbers changed.
 using JobReadProgress = ReadProgress;
-OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress = {});
+OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress = {},
+    const NormSet &current = NormSet::builtIn());
 
 // The file at the path, read whole (a regular file only, never more than kMaxJobFileBytes); a
 // failure's message names the file. `stamp` gets what the file was when it was read. A file that
@@ -57,8 +63,8 @@ OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress =
 // kRereadDelayMs later. `progress` is told of the reading and the computing as one way from 0 to
 // its total, and may stop it (FileReadCancelled).
 inline constexpr int kRereadDelayMs = 300;
-OpenedJob openJobFile(
-    const QString &path, FileStamp *stamp = nullptr, const JobReadProgress &progress = {});
+OpenedJob openJobFile(const QString &path, FileStamp *stamp = nullptr,
+    const JobReadProgress &progress = {}, const NormSet &current = NormSet::builtIn());
 // What an offer of a recovery copy shows of a job file, read without its positions: the job it
 // is a copy of, when it was written and how many positions it holds. Throws AppError when the
 // file cannot be read or is no job.

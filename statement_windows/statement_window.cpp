@@ -703,9 +703,12 @@ void runWithProgress(
 Statement StatementWindow::readJob(const QString &path, FileStamp *stamp, int *changed)
 {
     Statement statement;
+    // The set new calculations take, as it is now: the positions resting on other figures are
+    // offered its numbers.
+    const NormSet current = currentNorms();
     runWithProgress(this, u"Открывается ведомость «%1»…"_s.arg(QFileInfo(path).fileName()),
         [&](const ReadProgress &progress) {
-            OpenedJob job = ::openJobFile(path, stamp, progress);
+            OpenedJob job = ::openJobFile(path, stamp, progress, current);
             if (changed)
                 *changed = job.changedCount();
             statement = job.takeStatement();
@@ -968,6 +971,11 @@ void StatementWindow::buildMenus()
         if (m_norms)
             m_norms->choose(NormSet::Firm);
     });
+}
+
+NormSet StatementWindow::currentNorms() const
+{
+    return m_norms ? m_norms->current() : NormSet::builtIn();
 }
 
 void StatementWindow::setNormBook(NormBook *book)

@@ -41,6 +41,8 @@ public:
 
     // The program's norm sets: the «Нормы» menu shows and chooses the one new calculations take.
     void setNormBook(NormBook *book);
+    // The set new calculations take: the book's, or the built-in one without a book.
+    NormSet currentNorms() const;
 
     // The name a save dialog proposes: data/Ведомость <date>.<extension>.
     QString proposedPath(Format format) const;

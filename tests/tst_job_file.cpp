@@ -32,6 +32,33 @@ Statement jobOfEveryKind()
     return s;
 }
 
+// The firm's set with the state norm's bricks for 1,5 bricks (384 in place of 395).
+NormSet firmSet(const QString &bricks = u"384"_s)
+{
+    std::vector<NormRecord> records = NormSet::builtIn().records();
+    for (NormRecord &r : records)
+        if (r.calculator == "masonry" && r.choice == 1 && r.key == u"brick"_s) {
+            r.figure = bricks;
+            r.status = NormStatus::ChangedByFirm;
+            r.reason = u"ГЭСН 08-02-001-01"_s;
+        }
+    return NormSet(std::move(records), NormSet::Firm);
+}
+
+// The job of every calculator with its walls of 1,5 bricks computed again with `set`.
+Statement jobWithFigures(const NormSet &set)
+{
+    Statement job = jobOfEveryKind();
+    for (int i = 0; i < job.size(); ++i) {
+        StatementPosition p = job.at(i);
+        if (p.calculation.calculator == &kMasonryCalculator && p.calculation.request.choice == 1) {
+            p.calculation = kMasonryCalculator(p.calculation.request, set);
+            job.replace(i, p);
+        }
+    }
+    return job;
+}
+
 QString fixture(const char *name)
 {
     return QStringLiteral(KLADOMER_TESTS_DIR "/fixtures/") + QLatin1StringView(name);
@@ -60,6 +87,7 @@ private slots:
     void newerVersionIsRefused();
     void orderFiguresMakeVersionTwo();
     void secondVersionFileOpens();
+    void thirdVersionFileOpens();
     void damagedOrderFiguresAreRefused_data();
     void damagedOrderFiguresAreRefused();
     void damagedFilesAreRefused_data();
@@ -67,6 +95,9 @@ private slots:
     void largeJobTellsItsFirstFault_data();
     void largeJobTellsItsFirstFault();
     void changedNumbersAreKeptAndOffered();
+    void positionsKeepTheirFigures();
+    void damagedNormSetsAreRefused_data();
+    void damagedNormSetsAreRefused();
     void openAndSaveNameTheFile();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
@@ -163,6 +194,26 @@ void TestJobFile::secondVersionFileOpens()
     QCOMPARE(jobFileBytes(job, kSavedAt), readFile(fixture("job-v2.kladomer")));
 }
 
+void TestJobFile::thirdVersionFileOpens()
+{
+    // Written by the version of the format that added the figures of a firm's set: the job's
+    // walls of 1,5 bricks computed with the state norm's 384 bricks.
+    const QByteArray bytes = readFile(fixture("job-v3.kladomer"));
+    const OpenedJob opened = readJobFile(bytes, {}, firmSet());
+    QCOMPARE(opened.schemaVersion, 3);
+    QCOMPARE(opened.changedCount(), 0);
+    Statement job;
+    job.insert(0, opened.positions);
+    QCOMPARE(jobFileBytes(job, QDateTime(QDate(2026, 12, 13), QTime(10, 0), QTimeZone(3 * 3600))),
+        bytes);
+    // The figures are the file's whatever the set of the program opening it.
+    QCOMPARE(readJobFile(bytes).changedCount(), 2);
+    const OpenedJob underBuiltIn = readJobFile(bytes);
+    for (std::size_t i = 0; i < opened.positions.size(); ++i)
+        QCOMPARE(underBuiltIn.positions[i].calculation.logLines(),
+            opened.positions[i].calculation.logLines());
+}
+
 void TestJobFile::damagedOrderFiguresAreRefused_data()
 {
     QTest::addColumn<QByteArray>("from");
@@ -208,9 +259,9 @@ void TestJobFile::damagedOrderFiguresAreRefused()
 void TestJobFile::newerVersionIsRefused()
 {
     QByteArray bytes = jobFileBytes(jobOfEveryKind(), kSavedAt);
-    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 3,");
+    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 4,");
     QCOMPARE(refusal(bytes),
-        u"файл записан более новой версией программы (формат 3, эта версия читает формат до 2); "
+        u"файл записан более новой версией программы (формат 4, эта версия читает формат до 3); "
         u"откройте его в новой версии"_s);
 }
 
@@ -356,6 +407,130 @@ void TestJobFile::changedNumbersAreKeptAndOffered()
     QVERIFY(opened.recomputed[0].has_value());
     QCOMPARE(opened.recomputed[0]->results[1].text, u"3540,78"_s);
     QVERIFY(!opened.recomputed[1].has_value());
+}
+
+void TestJobFile::positionsKeepTheirFigures()
+{
+    const NormSet firm = firmSet();
+    const Statement job = jobWithFigures(firm);
+    int walls = 0;
+    for (int i = 0; i < job.size(); ++i)
+        walls += job.at(i).calculation.norms.sharesRecordsWith(firm);
+    QVERIFY(walls > 0);
+    const QByteArray bytes = jobFileBytes(job, kSavedAt);
+    // Version 3, the firm's set with the records of the one calculator it computed, and only
+    // its positions pointing at it.
+    QVERIFY(bytes.startsWith("{\"format\": \"kladomer-job\", \"schema_version\": 3,\n"));
+    QVERIFY(bytes.contains("\n \"norm_sets\": [\n  {\"kind\":\"firm\",\"records\":[{\"calculator\":"
+                           "\"masonry\",\"choice\":0,\"figure\":\"400\",\"key\":\"brick\""));
+    QVERIFY(
+        bytes.contains("{\"calculator\":\"masonry\",\"choice\":1,\"figure\":\"384\",\"key\":"
+                       "\"brick\",\"measure\":\"1 м3 кладки\",\"reason\":\"ГЭСН 08-02-001-01\""));
+    QVERIFY(!bytes.contains("\"calculator\":\"painting\",\"choice\":0,\"figure\""));
+    QCOMPARE(bytes.count("\"norm_set\":0"), walls);
+
+    // Opened where the firm's figures are the current ones (another copy of the same set): the
+    // numbers are the file's, nothing is offered, and it saves to the same bytes.
+    const OpenedJob same = readJobFile(bytes, {}, firmSet());
+    QCOMPARE(same.changedCount(), 0);
+    QCOMPARE(same.normSets.size(), std::size_t(1));
+    Statement again;
+    again.insert(0, same.positions);
+    QCOMPARE(jobFileBytes(again, kSavedAt), bytes);
+    for (std::size_t i = 0; i < same.positions.size(); ++i)
+        for (qsizetype r = 0; r < same.positions[i].calculation.results.size(); ++r)
+            QCOMPARE(std::bit_cast<quint64>(same.positions[i].calculation.results[r].value),
+                std::bit_cast<quint64>(job.at(int(i)).calculation.results[r].value));
+
+    // Opened under the built-in set: computed with the file's figures all the same, and the
+    // positions resting on other figures offered the built-in numbers.
+    const OpenedJob builtIn = readJobFile(bytes);
+    QCOMPARE(builtIn.changedCount(), walls);
+    for (std::size_t i = 0; i < builtIn.positions.size(); ++i) {
+        const Calculation &c = builtIn.positions[i].calculation;
+        QCOMPARE(c.norms.sharesRecordsWith(NormSet::builtIn()), !builtIn.recomputed[i]);
+        if (builtIn.recomputed[i])
+            QVERIFY(builtIn.recomputed[i]->norms.sharesRecordsWith(NormSet::builtIn()));
+        for (qsizetype r = 0; r < c.results.size(); ++r)
+            QCOMPARE(c.results[r].text, job.at(int(i)).calculation.results[r].text);
+    }
+    // Under a third set (another bricks figure): offered that set's numbers.
+    const OpenedJob third = readJobFile(bytes, {}, firmSet(u"390"_s));
+    QCOMPARE(third.changedCount(), walls);
+
+    // A job of the built-in figures only keeps its first version, as before.
+    QVERIFY(jobFileBytes(jobWithFigures(NormSet::builtIn()), kSavedAt)
+                .startsWith("{\"format\": \"kladomer-job\", \"schema_version\": 1,\n"));
+    // A file's set that is this program's built-in one is the built-in set itself.
+    QByteArray asBuiltIn = bytes;
+    asBuiltIn.replace("\"figure\":\"384\"", "\"figure\":\"395\"");
+    asBuiltIn.replace("\"reason\":\"ГЭСН 08-02-001-01\"", "\"reason\":\"\"");
+    asBuiltIn.replace("\"status\":\"changed_by_firm\"", "\"status\":\"by_norm\"");
+    asBuiltIn.replace("\"kind\":\"firm\"", "\"kind\":\"built_in\"");
+    // (Its stored numbers are the firm's still: they are offered the built-in ones.)
+    const OpenedJob plain = readJobFile(asBuiltIn);
+    QVERIFY(plain.normSets.front().sharesRecordsWith(NormSet::builtIn()));
+    QCOMPARE(plain.changedCount(), walls);
+    Statement plainJob;
+    plainJob.insert(0, plain.positions);
+    QVERIFY(jobFileBytes(plainJob, kSavedAt)
+                .startsWith("{\"format\": \"kladomer-job\", \"schema_version\": 1,\n"));
+}
+
+void TestJobFile::damagedNormSetsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown kind") << QByteArray("\"kind\":\"firm\"") << QByteArray("\"kind\":\"x\"")
+                                  << u"файл поврежден: набор норм 1 — неизвестный вид набора"_s;
+    QTest::newRow("unknown calculator")
+        << QByteArray("{\"calculator\":\"masonry\",\"choice\":0,")
+        << QByteArray("{\"calculator\":\"tiling\",\"choice\":0,")
+        << u"файл поврежден: набор норм 1 — неизвестный расчет «tiling»"_s;
+    QTest::newRow("unknown material")
+        << QByteArray("\"key\":\"mortar\"") << QByteArray("\"key\":\"glue\"")
+        << u"файл поврежден: набор норм 1 — в расчете «masonry» нет "
+           u"нормы «glue»"_s;
+    QTest::newRow("negative figure")
+        << QByteArray("\"figure\":\"384\"") << QByteArray("\"figure\":\"-384\"")
+        << u"файл поврежден: набор норм 1 — норма «-384» отрицательная"_s;
+    QTest::newRow("figure not a number")
+        << QByteArray("\"figure\":\"384\"") << QByteArray("\"figure\":384")
+        << u"файл поврежден: набор норм 1 — норма не указана"_s;
+    QTest::newRow("unknown status")
+        << QByteArray("\"status\":\"changed_by_firm\"") << QByteArray("\"status\":\"approved\"")
+        << u"файл поврежден: набор норм 1 — неизвестный статус нормы "
+           u"«approved»"_s;
+    QTest::newRow("a set that is none")
+        << QByteArray("\"norm_sets\": [\n  {") << QByteArray("\"norm_sets\": [\n  7, {")
+        << u"файл поврежден: набор норм 1 — неизвестный вид набора"_s;
+    QTest::newRow("a set past the list")
+        << QByteArray("\"norm_set\":0") << QByteArray("\"norm_set\":1")
+        << u"позиция 1: поле «norm_set» должно быть целым числом от 0 до 0"_s;
+    QTest::newRow("a figure given twice")
+        << QByteArray(
+               "{\"calculator\":\"masonry\",\"choice\":1,\"figure\":\"384\",\"key\":\"brick\"")
+        << QByteArray(
+               "{\"calculator\":\"masonry\",\"choice\":1,\"figure\":\"384\",\"key\":\"mortar\"")
+        << u"файл поврежден: набор норм 1 — норма «mortar» расчета «masonry» дана дважды"_s;
+    QTest::newRow("a figure the calculation needs is missing")
+        << QByteArray("{\"calculator\":\"masonry\",\"choice\":1,\"figure\":\"384\",\"key\":"
+                      "\"brick\",\"measure\":\"1 м3 кладки\",\"reason\":\"ГЭСН 08-02-001-01\","
+                      "\"source\":\"Справочник производственных норм расхода материалов для "
+                      "кирпичных конструкций\",\"status\":\"changed_by_firm\"},")
+        << QByteArray() << u"позиция 1: в наборе норм нет нормы, нужной расчету «masonry»"_s;
+}
+
+void TestJobFile::damagedNormSetsAreRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, message);
+    QByteArray bytes = jobFileBytes(jobWithFigures(firmSet()), kSavedAt);
+    QVERIFY(bytes.contains(from));
+    bytes.replace(bytes.indexOf(from), from.size(), to);
+    QCOMPARE(refusal(bytes), message);
 }
 
 void TestJobFile::openAndSaveNameTheFile()
