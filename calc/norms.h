@@ -72,6 +72,8 @@ public:
     QString kindText() const;
     // Made from the very records of `other` (a copy of it).
     bool sharesRecordsWith(const NormSet &other) const { return m_data == other.m_data; }
+    // What copies of one set share: a key for remembering what was found out about a set.
+    const void *identity() const { return m_data.get(); }
 
     // The figure of the calculator for the choice and key: the choice's own record, else the
     // record for every choice. A figure the set lacks is a fault of the program

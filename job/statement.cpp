@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -222,4 +224,22 @@ std::vector<MaterialQuantity> Statement::totals(QChar separator) const
             out.push_back(storedQuantity(static_cast<int>(i), sums[i], precisions[i], separator));
     }
     return out;
+}
+
+std::vector<int> Statement::positionsOffNorms(const NormSet &current) const
+{
+    std::vector<int> rows;
+    std::map<std::tuple<const void *, const Calculator *, int>, bool> same;
+    for (int i = 0; i < size(); ++i) {
+        const Calculation &c = at(i).calculation;
+        if (c.norms.sharesRecordsWith(current))
+            continue;
+        const auto key = std::tuple(c.norms.identity(), c.calculator, c.request.choice);
+        auto it = same.find(key);
+        if (it == same.end())
+            it = same.emplace(key, sameFigures(c.norms, current, c)).first;
+        if (!it->second)
+            rows.push_back(i);
+    }
+    return rows;
 }

@@ -51,6 +51,10 @@ public:
     // One total per used material, in the table's order.
     std::vector<MaterialQuantity> totals(QChar separator) const;
 
+    // The positions whose figures differ from `current`'s (each compared once per set, calculator
+    // and choice), in order.
+    std::vector<int> positionsOffNorms(const NormSet &current) const;
+
     // What to order and the prices applied: the job's own figures, kept with its positions.
     const JobOrder &order() const { return m_order; }
     void setOrder(JobOrder order) { m_order = std::move(order); }

@@ -136,16 +136,23 @@ int StatementModel::changedCount() const
 
 void StatementModel::recomputeChanged()
 {
-    if (changedCount() == 0)
+    std::vector<std::pair<int, Calculation>> records;
+    for (int row = 0; row < rowCount(); ++row)
+        if (const auto &newer = m_statement.at(row).newer)
+            records.emplace_back(row, *newer);
+    recompute(std::move(records));
+}
+
+void StatementModel::recompute(std::vector<std::pair<int, Calculation>> records)
+{
+    if (records.empty())
         return;
     ChangeBatch batch(this);
     m_undo.beginMacro(u"Пересчет по нынешним нормам"_s);
-    for (int row = 0; row < rowCount(); ++row) {
+    for (auto &[row, record] : records) {
         const StatementPosition &before = m_statement.at(row);
-        if (!before.newer)
-            continue;
         StatementPosition after = before;
-        after.calculation = *before.newer;
+        after.calculation = std::move(record);
         after.newer.reset();
         m_undo.push(new EditCommand<StatementPosition>(u"Пересчет позиции"_s, after, before,
             [this, row](const StatementPosition &p) { changePosition(row, p); }));

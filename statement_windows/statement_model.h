@@ -35,6 +35,9 @@ public:
     // numbers for all of them (one undo step).
     int changedCount() const;
     void recomputeChanged();
+    // Each position of the list takes its record (computed again with other figures, say): one
+    // undo step.
+    void recompute(std::vector<std::pair<int, Calculation>> records);
 
     // The job the statement is: its file (empty for a job never saved), and the statement of a
     // job opened or begun, with no undo history.

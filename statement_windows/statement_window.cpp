@@ -5,6 +5,7 @@
 #include "base/error_report.h"
 #include "base/in_out_error.h"
 #include "base/system_error_text.h"
+#include "calc/calculator.h"
 #include "calc/number_rules.h"
 #include "dialogs/questions.h"
 #include "export/export_module.h"
@@ -14,6 +15,7 @@
 #include "log/log_file.h"
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
+#include "statement_windows/norm_change_dialog.h"
 #include "statement_windows/position_dialog.h"
 #include "statement_windows/price_dialogs.h"
 #include "statement_windows/statement_model.h"
@@ -280,6 +282,8 @@ StatementWindow::StatementWindow(
         return box.clickedButton() == take;
     };
 
+    askToTakeCurrentNorms
+        = [](NormChangeDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
     askToUpdatePrices = [](PriceUpdateDialog &dialog) -> std::optional<JobOrder> {
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -385,6 +389,7 @@ StatementWindow::StatementWindow(
     };
     warn = [this](const QString &message) { QMessageBox::warning(this, u"Кладомер"_s, message); };
 
+    connect(model, &StatementModel::statementChanged, this, &StatementWindow::checkNorms);
     connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateButtons);
     connect(model, &StatementModel::statementChanged, this, &StatementWindow::updateTitle);
     connect(model, &StatementModel::jobPathChanged, this, &StatementWindow::updateTitle);
@@ -443,7 +448,45 @@ void StatementWindow::updateButtons()
     duplicateAction->setEnabled(current);
     for (QAction *a : { excelAction, csvAction, pdfAction, printAction })
         a->setEnabled(any);
-    recomputeAction->setEnabled(m_model->changedCount() > 0);
+    recomputeAction->setEnabled(m_model->changedCount() > 0 || m_offNorms);
+}
+
+void StatementWindow::checkNorms()
+{
+    m_offNorms = !m_model->statement().positionsOffNorms(currentNorms()).empty();
+    updateButtons();
+}
+
+void StatementWindow::recomputeByCurrentNorms()
+{
+    // Positions resting on figures other than the current set's take its figures; positions
+    // opened with numbers today's program computes otherwise take today's numbers.
+    const NormSet current = currentNorms();
+    const Statement &statement = m_model->statement();
+    const std::vector<int> off = statement.positionsOffNorms(current);
+    std::vector<std::pair<int, Calculation>> records;
+    auto offAt = off.begin();
+    for (int row = 0; row < statement.size(); ++row) {
+        const StatementPosition &p = statement.at(row);
+        const bool offNorms = offAt != off.end() && *offAt == row;
+        if (offNorms)
+            ++offAt;
+        if (offNorms || p.newer) {
+            try {
+                records.emplace_back(
+                    row, (*p.calculation.calculator)(p.calculation.request, current));
+            } catch (const std::logic_error &) {
+                // The set lacks a figure this work needs: the position stays as it is.
+            }
+        }
+    }
+    const std::vector<NormChange> changes = normChanges(statement, off, current);
+    if (!changes.empty()) {
+        NormChangeDialog dialog(changes, int(records.size()), current, this);
+        if (!askToTakeCurrentNorms(dialog))
+            return;
+    }
+    m_model->recompute(std::move(records));
 }
 
 int StatementWindow::currentRow() const
@@ -911,8 +954,8 @@ void StatementWindow::buildMenus()
 
     recomputeAction = new QAction(u"&Пересчитать по нынешним нормам"_s, this);
     recomputeAction->setObjectName(u"RecomputeAction"_s);
-    connect(recomputeAction, &QAction::triggered, this,
-        guarded([this] { m_model->recomputeChanged(); }));
+    connect(
+        recomputeAction, &QAction::triggered, this, guarded([this] { recomputeByCurrentNorms(); }));
     editMenu = menuBar->addMenu(u"&Правка"_s);
     editMenu->setObjectName(u"EditMenu"_s);
     editMenu->addAction(undoAction);
@@ -951,6 +994,7 @@ void StatementWindow::buildMenus()
     normsMenu = menuBar->addMenu(u"&Нормы"_s);
     normsMenu->setObjectName(u"NormsMenu"_s);
     normsMenu->addAction(normsAction);
+    normsMenu->addAction(recomputeAction);
     normsMenu->addSeparator();
     auto *sets = new QActionGroup(this);
     builtInSetAction = normsMenu->addAction(u"Набор: &встроенный"_s);
@@ -990,6 +1034,8 @@ void StatementWindow::setNormBook(NormBook *book)
     // The menu says the set as it opens: the firm's file is not read before it is needed.
     connect(normsMenu, &QMenu::aboutToShow, this, update);
     connect(m_norms, &NormBook::currentChanged, this, update);
+    connect(m_norms, &NormBook::currentChanged, this, &StatementWindow::checkNorms);
+    checkNorms();
 }
 
 bool StatementWindow::closePriceList(bool stopping)

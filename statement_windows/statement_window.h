@@ -21,6 +21,7 @@
 class PriceUpdateDialog;
 class QAction;
 class NormBook;
+class NormChangeDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -38,6 +39,11 @@ public:
     // document (its file, lock and recovery copy) is `document`, or one of the window's own.
     StatementWindow(StatementModel *model, std::function<QString()> date, QWidget *parent = nullptr,
         JobDocument *document = nullptr);
+
+    // Every position on figures other than the current set's takes them, and every one opened
+    // with numbers today's program computes otherwise takes today's: one undo step, after the
+    // figures that change are shown.
+    void recomputeByCurrentNorms();
 
     // The program's norm sets: the «Нормы» menu shows and chooses the one new calculations take.
     void setNormBook(NormBook *book);
@@ -72,6 +78,8 @@ public:
     // Told once after opening a job whose numbers today's computation changes (the count of
     // such positions): true takes today's numbers. Tests answer it themselves.
     std::function<bool(int changed)> askToRecompute;
+    // Shows the figures a recompute by the current norms changes: true to apply it.
+    std::function<bool(NormChangeDialog &dialog)> askToTakeCurrentNorms;
     // Asked when another program has the job open (who, in words): true opens a copy of it as a
     // new job. Tests answer it themselves.
     std::function<bool(const QString &fileName, const QString &owner)> askToOpenCopy;
@@ -161,6 +169,8 @@ private:
     // failed).
     bool maybeSaveChanges();
     QString askForJobPath(bool saving);
+    // Whether some position rests on figures other than the current set's.
+    void checkNorms();
     int currentRow() const; // the current position's row, or -1
     void deleteSelected();
     void updateButtons();
@@ -181,6 +191,7 @@ private:
     std::pair<int, int> m_currentBeforeReset { -1, -1 }; // row, column
     JobDocument *m_document;
     NormBook *m_norms = nullptr;
+    bool m_offNorms = false; // some position rests on figures other than the current set's
 };
 
 // Runs the work off the window's thread while the window keeps answering; where it takes longer

@@ -4,6 +4,7 @@
 // there with a reason, saved, taken by the pages and named in the log, and never lost.
 #include "app/main_window.h"
 #include "calc/norms.h"
+#include "files/job_file.h"
 #include "files/norm_set_file.h"
 #include "log/calculation_log.h"
 #include "navigation/section_nodes.h"
@@ -11,6 +12,8 @@
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "pages/masonry_page.h"
+#include "statement_windows/norm_change_dialog.h"
+#include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
 #include "window_fixture.h"
 
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +39,7 @@ private slots:
     void badFigureIsRefusedInTheWindow();
     void unsavedChangesAreAskedAndKept();
     void damagedFileAtStartIsToldOnceAndKept();
+    void jobUnderAnotherSetIsFlaggedAndRecomputed();
 
 private:
     // The window opened from «Действия».
@@ -384,6 +389,93 @@ void TestNormsWindow::damagedFileAtStartIsToldOnceAndKept()
     restart();
     QTest::qWait(50);
     QCOMPARE(m_errors->messages, QStringList());
+}
+
+void TestNormsWindow::jobUnderAnotherSetIsFlaggedAndRecomputed()
+{
+    // A wall of 1,5 bricks put in the statement under the built-in set, and the job saved.
+    const QStringList builtIn = masonryResults();
+    m_window->AddToStatementButton->trigger();
+    StatementModel *model = m_window->statement();
+    QCOMPARE(model->rowCount(), 1);
+    StatementWindow *window = m_window->statementWindow();
+    QVERIFY(!window->recomputeAction->isEnabled());
+    QDir().mkdir(u"data"_s);
+    {
+        QFile file(u"data/wall.kladomer"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jobFileBytes(model->statement(), QDateTime()));
+    }
+    // The firm's set with the state norm's bricks, saved and taken.
+    std::vector<NormRecord> records = NormSet::builtIn().records();
+    for (NormRecord &r : records)
+        if (r.calculator == "masonry" && r.choice == 1 && r.key == u"brick"_s) {
+            r.figure = u"384"_s;
+            r.status = NormStatus::ChangedByFirm;
+            r.reason = u"ГЭСН 08-02-001-01"_s;
+        }
+    m_window->norms().saveFirm(NormSet(records, NormSet::Firm));
+    m_window->norms().choose(NormSet::Firm);
+    // The position in the statement now rests on other figures than the current ones.
+    QVERIFY(window->recomputeAction->isEnabled());
+
+    // Opened again: the file's numbers, the position marked and told once.
+    int told = 0;
+    window->askToRecompute = [&](int changed) {
+        told += changed;
+        return false;
+    };
+    model->undoStack()->setClean();
+    window->openJobFile(u"data/wall.kladomer"_s);
+    QCOMPARE(told, 1);
+    QCOMPARE(model->changedCount(), 1);
+    QCOMPARE(model->data(model->index(0, StatementModel::Number)).toString(), u"1 *"_s);
+    const auto bricksText = [model] {
+        for (const CalculationResult &r : model->statement().at(0).calculation.results)
+            if (r.material == u"brick"_s)
+                return r.text;
+        return QString();
+    };
+    QVERIFY(builtIn.contains(bricksText()));
+
+    // «Пересчитать по нынешним нормам» shows the figure old → new before it applies.
+    QStringList shown;
+    window->askToTakeCurrentNorms = [&](NormChangeDialog &dialog) {
+        const QAbstractItemModel *rows = dialog.table->model();
+        for (int c = 0; c < rows->columnCount(); ++c)
+            shown << rows->index(0, c).data().toString();
+        shown << QString::number(rows->rowCount()) << dialog.summary->text();
+        return true;
+    };
+    const int steps = model->undoStack()->count();
+    QVERIFY(window->normsMenu->actions().contains(window->recomputeAction));
+    window->recomputeAction->trigger();
+    QCOMPARE(shown,
+        (QStringList { u"Кирпичная кладка: Кирпичная кладка 1,5 кирпича (360 мм.)"_s,
+            u"Кирпич глиняный обыкновенный"_s, u"395 шт. на 1 м3 кладки (по норме)"_s,
+            u"384 шт. на 1 м3 кладки (изменено предприятием) — ГЭСН 08-02-001-01"_s, u"1"_s, u"1"_s,
+            u"Позиций будет пересчитано: 1. Нормы: набор предприятия. Меняются нормы:"_s }));
+    QCOMPARE(bricksText(), u"4147,2"_s);
+    QCOMPARE(model->changedCount(), 0);
+    QCOMPARE(model->data(model->index(0, StatementModel::Number)).toString(), u"1"_s);
+    QVERIFY(!window->recomputeAction->isEnabled());
+    QCOMPARE(model->undoStack()->count(), steps + 1);
+    // One step back: the file's numbers and the mark again.
+    window->undoAction->trigger();
+    QVERIFY(builtIn.contains(bricksText()));
+    QCOMPARE(model->changedCount(), 1);
+    window->redoAction->trigger();
+    QCOMPARE(bricksText(), u"4147,2"_s);
+    // Saved, the job keeps the firm's figures.
+    const QByteArray saved = jobFileBytes(model->statement(), QDateTime());
+    QVERIFY(saved.contains("\"schema_version\": 3,"));
+    QVERIFY(saved.contains("\"figure\":\"384\""));
+    // Cancelled, nothing changes.
+    m_window->norms().choose(NormSet::BuiltIn);
+    QVERIFY(window->recomputeAction->isEnabled());
+    window->askToTakeCurrentNorms = [](NormChangeDialog &) { return false; };
+    window->recomputeAction->trigger();
+    QCOMPARE(bricksText(), u"4147,2"_s);
 }
 
 QTEST_MAIN(TestNormsWindow)
