@@ -319,6 +319,18 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const
             lines << in.caption + u": "_s + in.text;
         return lines.join(u'\n');
     }
+    if (role == Qt::ToolTipRole && column >= FirstMaterial) {
+        // The figures the quantity rests on, with the set they are of.
+        const QString key = QString::fromUtf16(materials()[m_materials.at(column - FirstMaterial)].key);
+        QStringList lines;
+        for (const CalculationResult &r : p.calculation.results)
+            if (r.kind == ResultKind::Material && r.material == key)
+                if (const NormRecord *norm = p.calculation.norms.record(p.calculation, r))
+                    lines << normDescription(*norm, r.unit);
+        if (!lines.isEmpty() && p.calculation.norms.kind() == NormSet::Firm)
+            lines << u"Нормы: набор предприятия"_s;
+        return lines.isEmpty() ? QVariant() : QVariant(lines.join(u'\n'));
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (column) {

@@ -456,6 +456,15 @@ void TestNormsWindow::jobUnderAnotherSetIsFlaggedAndRecomputed()
             u"384 шт. на 1 м3 кладки (изменено предприятием) — ГЭСН 08-02-001-01"_s, u"1"_s, u"1"_s,
             u"Позиций будет пересчитано: 1. Нормы: набор предприятия. Меняются нормы:"_s }));
     QCOMPARE(bricksText(), u"4147,2"_s);
+    // The statement's cell says which figure its quantity rests on.
+    int bricksColumn = StatementModel::FirstMaterial;
+    while (bricksColumn < model->columnCount()
+        && model->index(0, bricksColumn).data().toString() != u"4147,2"_s)
+        ++bricksColumn;
+    QCOMPARE(model->index(0, bricksColumn).data(Qt::ToolTipRole).toString(),
+        u"Кирпич глиняный обыкновенный: 384 шт. на 1 м3 кладки — Справочник производственных "
+        u"норм расхода материалов для кирпичных конструкций; изменено предприятием: ГЭСН "
+        u"08-02-001-01 (встроенная норма 395)\nНормы: набор предприятия"_s);
     QCOMPARE(model->changedCount(), 0);
     QCOMPARE(model->data(model->index(0, StatementModel::Number)).toString(), u"1"_s);
     QVERIFY(!window->recomputeAction->isEnabled());
