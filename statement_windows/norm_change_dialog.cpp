@@ -27,8 +27,8 @@ QString workText(const NormRecord &r)
 
 QString figureText(const NormRecord &r)
 {
-    QString text = u"%1 %2 на %3 (%4)"_s.arg(
-        r.figure, normUnit(r.key), r.measure, normStatusText(r.status));
+    QString text
+        = u"%1 %2 на %3 (%4)"_s.arg(r.figure, normUnit(r.key), r.measure, normStatusText(r.status));
     if (!r.reason.isEmpty())
         text += u" — "_s + r.reason;
     return text;
@@ -46,9 +46,8 @@ std::vector<NormChange> normChanges(
             const NormRecord *after = current.record(c, r);
             if (!before || !after || before->figure == after->figure)
                 continue;
-            const auto it = std::find_if(changes.begin(), changes.end(), [&](const NormChange &n) {
-                return n.before == *before && n.after == *after;
-            });
+            const auto it = std::find_if(changes.begin(), changes.end(),
+                [&](const NormChange &n) { return n.before == *before && n.after == *after; });
             if (it != changes.end())
                 ++it->positions;
             else
@@ -58,19 +57,19 @@ std::vector<NormChange> normChanges(
     return changes;
 }
 
-NormChangeDialog::NormChangeDialog(const std::vector<NormChange> &changes, int positions,
-    const NormSet &current, QWidget *parent)
+NormChangeDialog::NormChangeDialog(
+    const std::vector<NormChange> &changes, int positions, const NormSet &current, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"NormChangeDialog"_s);
     setWindowTitle(u"Пересчет по нынешним нормам"_s);
-    summary = new QLabel(u"Позиций будет пересчитано: %1. Нормы: набор %2. Меняются нормы:"_s.arg(
-        positions)
-            .arg(current.kindText()));
+    summary = new QLabel(
+        u"Позиций будет пересчитано: %1. Нормы: набор %2. Меняются нормы:"_s.arg(positions).arg(
+            current.kindText()));
     summary->setWordWrap(true);
     auto *model = new QStandardItemModel(0, 5, this);
-    model->setHorizontalHeaderLabels({ u"Работа"_s, u"Материал"_s, u"Было"_s, u"Станет"_s,
-        u"Позиций"_s });
+    model->setHorizontalHeaderLabels(
+        { u"Работа"_s, u"Материал"_s, u"Было"_s, u"Станет"_s, u"Позиций"_s });
     for (const NormChange &n : changes) {
         QList<QStandardItem *> row { new QStandardItem(workText(n.after)),
             new QStandardItem(normName(n.after.key)), new QStandardItem(figureText(n.before)),

@@ -29,8 +29,8 @@ class NormChangeDialog : public QDialog {
 public:
     enum Column { Work, Material, Before, After, Positions };
 
-    NormChangeDialog(const std::vector<NormChange> &changes, int positions,
-        const NormSet &current, QWidget *parent = nullptr);
+    NormChangeDialog(const std::vector<NormChange> &changes, int positions, const NormSet &current,
+        QWidget *parent = nullptr);
 
     QTableView *table;
     QLabel *summary;

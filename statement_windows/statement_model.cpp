@@ -321,7 +321,8 @@ QVariant StatementModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::ToolTipRole && column >= FirstMaterial) {
         // The figures the quantity rests on, with the set they are of.
-        const QString key = QString::fromUtf16(materials()[m_materials.at(column - FirstMaterial)].key);
+        const QString key
+            = QString::fromUtf16(materials()[m_materials.at(column - FirstMaterial)].key);
         QStringList lines;
         for (const CalculationResult &r : p.calculation.results)
             if (r.kind == ResultKind::Material && r.material == key)

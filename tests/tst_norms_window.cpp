@@ -12,6 +12,7 @@
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "pages/masonry_page.h"
+#include "readers.h"
 #include "statement_windows/norm_change_dialog.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
@@ -40,6 +41,7 @@ private slots:
     void unsavedChangesAreAskedAndKept();
     void damagedFileAtStartIsToldOnceAndKept();
     void jobUnderAnotherSetIsFlaggedAndRecomputed();
+    void setExportedAndImported();
 
 private:
     // The window opened from «Действия».
@@ -485,6 +487,75 @@ void TestNormsWindow::jobUnderAnotherSetIsFlaggedAndRecomputed()
     window->askToTakeCurrentNorms = [](NormChangeDialog &) { return false; };
     window->recomputeAction->trigger();
     QCOMPARE(bricksText(), u"4147,2"_s);
+}
+
+void TestNormsWindow::setExportedAndImported()
+{
+    NormsWindow *window = openWindow();
+    window->firmAction->trigger();
+    goToBricksOfOneAndAHalf(window);
+    window->runEditDialog = [](NormEditDialog &dialog) {
+        dialog.figureEdit->setText(u"384"_s);
+        dialog.reasonEdit->setText(u"ГЭСН 08-02-001-01"_s);
+        dialog.accept();
+        return dialog.result();
+    };
+    QVERIFY(window->editCurrent());
+    QVERIFY(window->save());
+    const NormSet saved = window->shownSet();
+    QDir().mkdir(u"data"_s);
+    window->exportFile(u"data/norms.xlsx"_s);
+    window->exportFile(u"data/norms.csv"_s);
+    QCOMPARE(readFile(u"data/norms.csv"_s), normSetCsv(saved));
+    // The workbook read by another program: the columns named in bold, figures as numbers.
+    const QString cells = runReader(QStringLiteral(KLADOMER_PYTHON),
+        { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), u"data/norms.xlsx"_s });
+    QVERIFY2(cells.contains(u"Нормы\tcell\t1\t1\ts\tРасчет\tGeneral\n"_s), qPrintable(cells));
+    QVERIFY(cells.contains(u"Нормы\tcell\t1\t8\ts\tОбоснование изменения\tGeneral\n"_s));
+    QVERIFY(cells.contains(u"Нормы\tcell\t3\t4\tn\t0.222\tGeneral\n"_s)); // mortar, 1 brick
+    QVERIFY(cells.contains(u"Нормы\tcell\t5\t4\tn\t384.0\tGeneral\n"_s)); // bricks, 1,5 bricks
+    QVERIFY(cells.contains(u"Нормы\tcell\t5\t8\ts\tГЭСН 08-02-001-01\tGeneral\n"_s));
+    QVERIFY(cells.contains(u"Нормы\tcell\t5\t9\ts\t395\tGeneral\n"_s));
+    QVERIFY(cells.contains(u"Нормы\tfrozen\tA2\n"_s));
+
+    // Back to the built-in figures and in again from each file: the same set, nothing refused.
+    int reports = 0;
+    window->showImportReport = [&](int taken, qsizetype refused, const QStringList &) {
+        ++reports;
+        QCOMPARE(taken, int(saved.records().size()));
+        QCOMPARE(refused, 0);
+    };
+    for (const QString &file : { u"data/norms.xlsx"_s, u"data/norms.csv"_s }) {
+        window->restoreCurrent();
+        QCOMPARE(window->shownSet().figure("masonry", 1, u"brick"), Extended(395));
+        window->importFile(file);
+        QVERIFY2(window->shownSet().records() == saved.records(), qPrintable(file));
+    }
+    QCOMPARE(reports, 2);
+
+    // A file of a few rows, some refused: the good ones taken, every other named with its line;
+    // the figures the file does not give stay as they were.
+    writeBytes(u"data/few.csv"_s,
+        "\xEF\xBB\xBF"
+        "Расчет;Вариант;Материал;Норма;На единицу работ;Источник;Статус;Обоснование изменения\r\n"
+        "masonry;1;mortar;0,241;1 м3 кладки;;;ГЭСН 08-02-001-01\r\n"
+        "masonry;1;brick;-384;;;;Приказ\r\n"
+        "tiling;0;tiles;1;;;;\r\n"
+        "painting;0;rags;=0,1*2;;;;\r\n");
+    QStringList told;
+    window->showImportReport = [&](int taken, qsizetype refused, const QStringList &rows) {
+        told = rows;
+        QCOMPARE(taken, 1);
+        QCOMPARE(refused, 3);
+    };
+    window->importFile(u"data/few.csv"_s);
+    QCOMPARE(told,
+        (QStringList { u"строка 3: норма «-384» отрицательная"_s,
+            u"строка 4: неизвестный расчет «tiling»"_s,
+            u"строка 5: формула «=0,1*2» вместо числа"_s }));
+    QCOMPARE(window->shownSet().figure("masonry", 1, u"mortar"), ReadNumber(u"0,241"_s, u','));
+    QCOMPARE(window->shownSet().figure("masonry", 1, u"brick"), Extended(384));
+    QVERIFY(window->isChanged());
 }
 
 QTEST_MAIN(TestNormsWindow)
