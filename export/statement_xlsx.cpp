@@ -223,6 +223,26 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
     worksheet_set_portrait(totalsSheet);
     worksheet_fit_to_pages(totalsSheet, 1, 0); // one page wide, as many long as it takes
     worksheet_repeat_rows(totalsSheet, kHeaderRow, kHeaderRow);
+
+    // The figures the quantities rest on, on a sheet of their own after the others.
+    lxw_worksheet *basisSheet = workbook_add_worksheet(book, "Обоснование");
+    text(basisSheet, 0, 0, sheet.basisTitle + u" — "_s + sheet.subtitle, heading);
+    for (int c = 0; c < sheet.basisHeader.size(); ++c)
+        text(basisSheet, kHeaderRow, c, sheet.basisHeader[c], bold);
+    row = kHeaderRow + 1;
+    for (const SheetRow &r : sheet.basis) {
+        for (std::size_t c = 0; c < r.size(); ++c)
+            cell(basisSheet, row, static_cast<int>(c), r[c]);
+        ++row;
+    }
+    const double basisWidths[] = { 30, 28, 9, 8, 22, 40, 20, 30, 12, 12 };
+    for (lxw_col_t c = 0; c < std::size(basisWidths); ++c)
+        worksheet_set_column(basisSheet, c, c, basisWidths[c], nullptr);
+    worksheet_freeze_panes(basisSheet, kHeaderRow + 1, 0);
+    pageSetup(basisSheet);
+    worksheet_set_landscape(basisSheet);
+    worksheet_fit_to_pages(basisSheet, 1, 0);
+    worksheet_repeat_rows(basisSheet, kHeaderRow, kHeaderRow);
 }
 } // namespace
 

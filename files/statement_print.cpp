@@ -74,6 +74,26 @@ PaperTable totalsTable(const StatementSheet &sheet)
     return t;
 }
 
+// The figures the quantities rest on: work, material, figure with its unit and measure, source
+// and status with the firm's reason, the set and the positions.
+PaperTable basisTable(const StatementSheet &sheet)
+{
+    PaperTable t;
+    t.widths = { 0.2, 0.15, 0.16, 0.25, 0.14, 0.1 };
+    t.numbers = { false, false, false, false, false, false };
+    t.header = { sheet.basisHeader[0], sheet.basisHeader[1], sheet.basisHeader[2],
+        sheet.basisHeader[5], sheet.basisHeader[6], sheet.basisHeader[9] };
+    for (const SheetRow &r : sheet.basis) {
+        QString status = r[6].text;
+        if (!r[7].text.isEmpty())
+            status += u": "_s + r[7].text;
+        t.rows.push_back(
+            { r[0].text, r[1].text, r[2].text + u' ' + r[3].text + u" на "_s + r[4].text, r[5].text,
+                status + u" (набор "_s + r[8].text + u')', r[9].text });
+    }
+    return t;
+}
+
 class StatementPainter {
 public:
     StatementPainter(QPainter &painter, QPagedPaintDevice *device)
@@ -91,10 +111,12 @@ public:
     }
 
     // Row heights are measured once, for both passes.
-    void measure(const PaperTable &positions, const PaperTable &totals)
+    void measure(const PaperTable &positions, const PaperTable &totals, const PaperTable &basis)
     {
-        for (const PaperTable *t : { &positions, &totals }) {
-            std::vector<int> &heights = t == &positions ? m_positionHeights : m_totalHeights;
+        for (const PaperTable *t : { &positions, &totals, &basis }) {
+            std::vector<int> &heights = t == &positions ? m_positionHeights
+                : t == &totals                          ? m_totalHeights
+                                                        : m_basisHeights;
             heights.clear();
             for (const QStringList &row : t->rows)
                 heights.push_back(rowHeight(*t, row, m_body));
@@ -103,7 +125,7 @@ public:
 
     // Lays out and paints the whole statement; `pageCount` is known from a first, dry pass.
     int run(const StatementSheet &sheet, const PaperTable &positions, const PaperTable &totals,
-        int pageCount, bool paint)
+        const PaperTable &basis, int pageCount, bool paint)
     {
         m_paint = paint;
         m_pageCount = pageCount;
@@ -136,6 +158,16 @@ public:
                 newPage();
             text(QRect(m_area.left(), m_y + m_padding, m_area.width(), height), note, kTextFlags);
             m_y += height + m_padding;
+        }
+        if (!basis.rows.empty()) {
+            m_y += lineHeight(m_body);
+            if (m_y + lineHeight(m_bold) * 3 > bottom())
+                newPage();
+            m_painter.setFont(m_bold);
+            text(QRect(m_area.left(), m_y, m_area.width(), lineHeight(m_bold) * 2),
+                sheet.basisTitle, Qt::AlignLeft | Qt::AlignTop);
+            m_y += lineHeight(m_bold) + m_padding;
+            table(basis, m_basisHeights);
         }
         footer();
         return m_pageNumber;
@@ -267,7 +299,7 @@ private:
     int m_pageNumber = 1;
     int m_pageCount = 1;
     bool m_paint = false;
-    std::vector<int> m_positionHeights, m_totalHeights;
+    std::vector<int> m_positionHeights, m_totalHeights, m_basisHeights;
 };
 } // namespace
 
@@ -276,11 +308,13 @@ void paintStatement(const Statement &statement, const QString &date, QPagedPaint
     const StatementSheet sheet = statementSheet(statement, date, decimalSeparator());
     const PaperTable positions = positionsTable(statement, sheet);
     const PaperTable totals = totalsTable(sheet);
+    // The figures are set out where some position rests on the firm's.
+    const PaperTable basis = sheet.ownFigures ? basisTable(sheet) : PaperTable {};
     QPainter painter(device);
     StatementPainter layout(painter, device);
-    layout.measure(positions, totals);
-    const int pages = layout.run(sheet, positions, totals, 0, false);
-    layout.run(sheet, positions, totals, pages, true);
+    layout.measure(positions, totals, basis);
+    const int pages = layout.run(sheet, positions, totals, basis, 0, false);
+    layout.run(sheet, positions, totals, basis, pages, true);
 }
 
 QByteArray statementPdf(const Statement &statement, const QString &date)

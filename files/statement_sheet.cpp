@@ -3,11 +3,14 @@
 
 #include "files/csv.h"
 
+#include "calc/calculator.h"
 #include "calc/materials.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +104,70 @@ void appendCosts(StatementSheet &sheet, const std::vector<MaterialOrder> &orders
 }
 } // namespace
 
+QString positionNumbers(const std::vector<int> &rows)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        parts << (j == i     ? QString::number(rows[i] + 1)
+                : j == i + 1 ? QString::number(rows[i] + 1) + u", "_s + QString::number(rows[j] + 1)
+                             : QString::number(rows[i] + 1) + u'–' + QString::number(rows[j] + 1));
+        i = j + 1;
+    }
+    return parts.join(u", "_s);
+}
+
+namespace {
+// The figures the positions rest on: a row per figure of each set, work and choice, in the order
+// of the positions that first use them.
+void appendBasis(StatementSheet &sheet, const Statement &statement, QChar separator)
+{
+    sheet.basisTitle = u"Обоснование"_s;
+    sheet.basisHeader = { u"Работа"_s, u"Материал"_s, u"Норма"_s, u"Ед. изм."_s,
+        u"На единицу работ"_s, u"Источник"_s, u"Статус"_s, u"Обоснование изменения"_s,
+        u"Набор норм"_s, u"Позиции"_s };
+    struct Group {
+        const Calculation *first;
+        std::vector<int> rows;
+    };
+    std::vector<Group> groups;
+    std::map<std::tuple<const void *, const Calculator *, int>, std::size_t> found;
+    for (int i = 0; i < statement.size(); ++i) {
+        const Calculation &c = statement.at(i).calculation;
+        if (!c.norms.sharesRecordsWith(NormSet::builtIn()) && !c.norms.records().empty())
+            sheet.ownFigures = true;
+        const auto key = std::tuple(c.norms.identity(), c.calculator, c.request.choice);
+        auto it = found.find(key);
+        if (it == found.end()) {
+            it = found.emplace(key, groups.size()).first;
+            groups.push_back({ &c, {} });
+        }
+        groups[it->second].rows.push_back(i);
+    }
+    for (const Group &g : groups) {
+        const Calculation &c = *g.first;
+        const QString numbers = positionNumbers(g.rows);
+        QString work = c.work;
+        std::vector<const NormRecord *> taken;
+        for (const CalculationResult &r : c.results) {
+            const NormRecord *norm = c.norms.record(c, r);
+            if (!norm || std::find(taken.begin(), taken.end(), norm) != taken.end())
+                continue;
+            taken.push_back(norm);
+            QString figure = norm->figure;
+            figure.replace(u',', separator);
+            SheetCell figureCell { figure, double(ReadNumber(norm->figure, u',')) };
+            sheet.basis.push_back({ textCell(work), textCell(normName(norm->key)), figureCell,
+                textCell(normUnit(norm->key)), textCell(norm->measure), textCell(norm->source),
+                textCell(normStatusText(norm->status)), textCell(norm->reason),
+                textCell(c.norms.kindText()), textCell(numbers) });
+        }
+    }
+}
+} // namespace
+
 StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator)
 {
     StatementSheet sheet;
@@ -144,6 +211,7 @@ StatementSheet statementSheet(const Statement &statement, const QString &date, Q
     }
     if (order.shown)
         appendCosts(sheet, orders, order.vatBasisPoints, separator);
+    appendBasis(sheet, statement, separator);
     return sheet;
 }
 
@@ -185,5 +253,10 @@ QByteArray statementCsv(const Statement &statement, const QString &date)
         rows << cells(row);
     for (const QString &note : sheet.costNotes)
         rows << text(note);
+    if (sheet.ownFigures) {
+        rows << QStringList() << text(sheet.basisTitle) << header(sheet.basisHeader);
+        for (const SheetRow &row : sheet.basis)
+            rows << cells(row);
+    }
     return csvDocument(rows);
 }

@@ -32,6 +32,13 @@ struct StatementSheet {
     QStringList costNotes;
     // Index of the first material column in positionHeader.
     int firstMaterialColumn = 0;
+    // «Обоснование»: each figure the quantities rest on, one row per work, choice, material and
+    // norm set, with its measure, source and status and the positions that rest on it.
+    QString basisTitle;
+    QStringList basisHeader;
+    std::vector<SheetRow> basis;
+    // Some position rests on figures other than the built-in ones (the firm's).
+    bool ownFigures = false;
 };
 
 // The names of the columns, one for each in the window and in every file: the positions'
@@ -49,9 +56,13 @@ const QStringList &sheetOrderColumnNames();
 // `date` is the short date text of the day; `separator` writes the decimal texts.
 StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator);
 
+// The positions' numbers, from 1, in short: «1, 3–5, 9».
+QString positionNumbers(const std::vector<int> &rows);
+
 // The program's name as its files name it.
 QString programName();
 
 // CSV for spreadsheet programs under Russian settings: UTF-8 with a byte-order mark, ";"
-// between fields, decimal comma, CR LF line ends, quotes where a field needs them.
+// between fields, decimal comma, CR LF line ends, quotes where a field needs them. A job resting
+// on the firm's figures has its «Обоснование» after the totals.
 QByteArray statementCsv(const Statement &statement, const QString &date);

@@ -3,9 +3,11 @@
 // measure, source and status, read-only and readable from the keyboard; the firm's set changed
 // there with a reason, saved, taken by the pages and named in the log, and never lost.
 #include "app/main_window.h"
+#include "calc/masonry.h"
 #include "calc/norms.h"
 #include "files/job_file.h"
 #include "files/norm_set_file.h"
+#include "files/statement_sheet.h"
 #include "log/calculation_log.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
@@ -13,6 +15,7 @@
 #include "norm_windows/norms_window.h"
 #include "pages/masonry_page.h"
 #include "readers.h"
+#include "statement_job.h"
 #include "statement_windows/norm_change_dialog.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
@@ -42,6 +45,7 @@ private slots:
     void damagedFileAtStartIsToldOnceAndKept();
     void jobUnderAnotherSetIsFlaggedAndRecomputed();
     void setExportedAndImported();
+    void basisInEveryFile();
 
 private:
     // The window opened from «Действия».
@@ -556,6 +560,105 @@ void TestNormsWindow::setExportedAndImported()
     QCOMPARE(window->shownSet().figure("masonry", 1, u"mortar"), ReadNumber(u"0,241"_s, u','));
     QCOMPARE(window->shownSet().figure("masonry", 1, u"brick"), Extended(384));
     QVERIFY(window->isChanged());
+}
+
+void TestNormsWindow::basisInEveryFile()
+{
+    QDir().mkdir(u"data"_s);
+    StatementModel *model = m_window->statement();
+    StatementWindow *window = m_window->statementWindow();
+    const auto cellsOf = [](const QString &xlsx) {
+        const QString out = runReader(QStringLiteral(KLADOMER_PYTHON),
+            { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), xlsx });
+        QMap<QString, QString> cells; // "sheet row column" -> type and value
+        for (const QString &line : out.split(u'\n')) {
+            const QStringList f = line.split(u'\t');
+            if (f.size() >= 6 && f[1] == u"cell"_s)
+                cells[f[0] + u' ' + f[2] + u' ' + f[3]] = f[4] + u' ' + f[5];
+        }
+        return cells;
+    };
+
+    // The built-in figures: the workbook gains a sheet of its own; the CSV is as it always was.
+    const Statement builtIn = statementJob();
+    model->replaceAll(builtIn, QString());
+    window->exportTo(StatementWindow::Format::Csv, u"data/built-in.csv"_s);
+    QVERIFY(!readFile(u"data/built-in.csv"_s).contains("Обоснование"));
+    QCOMPARE(readFile(u"data/built-in.csv"_s),
+        statementCsv(builtIn,
+            QString::fromUtf8(readFile(u"data/built-in.csv"_s))
+                .section(u"\r\n"_s, 1, 1)
+                .section(u", "_s, 1)));
+    window->exportTo(StatementWindow::Format::Excel, u"data/built-in.xlsx"_s);
+    QMap<QString, QString> cells = cellsOf(u"data/built-in.xlsx"_s);
+    QCOMPARE(cells.value(u"Обоснование 3 1"_s), u"s Работа"_s);
+    QCOMPARE(cells.value(u"Обоснование 3 10"_s), u"s Позиции"_s);
+    // The two walls of 1,5 bricks rest on one bricks figure.
+    QCOMPARE(cells.value(u"Обоснование 4 1"_s), u"s Кирпичная кладка 1,5 кирпича (360 мм.)"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 2"_s), u"s Кирпич глиняный обыкновенный"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 3"_s), u"n 395.0"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 4"_s), u"s шт."_s);
+    QCOMPARE(cells.value(u"Обоснование 4 5"_s), u"s 1 м3 кладки"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 7"_s), u"s по норме"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 9"_s), u"s встроенный"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 10"_s), u"s 1, 2"_s);
+    QCOMPARE(cells.value(u"Обоснование 5 3"_s), u"n 0.235"_s); // mortar, 1,5 bricks
+
+    // The firm's figures for the walls: every file says them.
+    std::vector<NormRecord> records = NormSet::builtIn().records();
+    for (NormRecord &r : records)
+        if (r.calculator == "masonry" && r.choice == 1 && r.key == u"brick"_s) {
+            r.figure = u"384"_s;
+            r.status = NormStatus::ChangedByFirm;
+            r.reason = u"ГЭСН 08-02-001-01"_s;
+        }
+    const NormSet firm(records, NormSet::Firm);
+    Statement job = builtIn;
+    for (int i : { 0, 1 }) {
+        StatementPosition p = job.at(i);
+        p.calculation = kMasonryCalculator(p.calculation.request, firm);
+        job.replace(i, p);
+    }
+    model->replaceAll(job, QString());
+    window->exportTo(StatementWindow::Format::Csv, u"data/firm.csv"_s);
+    const QString csv = QString::fromUtf8(readFile(u"data/firm.csv"_s));
+    // The statement's own part first, as ever; the basis after it.
+    const QString date = csv.section(u"\r\n"_s, 1, 1).section(u", "_s, 1);
+    const QString own = QString::fromUtf8(statementCsv(job, date));
+    QCOMPARE(own, csv);
+    QVERIFY(csv.contains(u"\r\n\r\nОбоснование\r\nРабота;Материал;Норма;Ед. изм.;На единицу работ;"
+                         u"Источник;Статус;Обоснование изменения;Набор норм;Позиции\r\n"_s));
+    QVERIFY2(csv.contains(u"Кирпичная кладка 1,5 кирпича (360 мм.);Кирпич глиняный обыкновенный;"
+                          u"384;шт.;1 м3 кладки;Справочник производственных норм расхода "
+                          u"материалов для кирпичных конструкций;изменено предприятием;ГЭСН "
+                          u"08-02-001-01;предприятия;1, 2\r\n"_s),
+        qPrintable(csv));
+    QVERIFY(csv.contains(u";встроенный;3\r\n"_s)); // the foundation, position 3
+    // A spreadsheet reads the figure as a number.
+    const QString calc = openCsvInCalc(u"data/firm.csv"_s, QDir::currentPath() + u"/data"_s);
+    QVERIFY2(!calc.isEmpty(), "LibreOffice did not open the CSV");
+    bool found = false;
+    for (const auto &[where, value] : cellsOf(calc).asKeyValueRange())
+        found = found || value == u"n 384.0"_s;
+    QVERIFY(found);
+    window->exportTo(StatementWindow::Format::Excel, u"data/firm.xlsx"_s);
+    cells = cellsOf(u"data/firm.xlsx"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 3"_s), u"n 384.0"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 8"_s), u"s ГЭСН 08-02-001-01"_s);
+    QCOMPARE(cells.value(u"Обоснование 4 9"_s), u"s предприятия"_s);
+    // On paper (the PDF is what print paints).
+    window->exportTo(StatementWindow::Format::Pdf, u"data/firm.pdf"_s);
+    const QString pdf
+        = runReader(u"pdftotext"_s, { u"-layout"_s, u"data/firm.pdf"_s, u"-"_s }).simplified();
+    QVERIFY2(pdf.contains(u"Обоснование"_s), qPrintable(pdf));
+    QVERIFY2(pdf.contains(u"384 шт. на 1 м3 кладки"_s), qPrintable(pdf));
+    // (The status wraps in its column.)
+    QVERIFY(pdf.contains(u"изменено предприятием:"_s));
+    QVERIFY(pdf.contains(u"ГЭСН 08-02-001-01 (набор предприятия)"_s));
+    model->replaceAll(builtIn, QString());
+    window->exportTo(StatementWindow::Format::Pdf, u"data/built-in.pdf"_s);
+    QVERIFY(
+        !runReader(u"pdftotext"_s, { u"data/built-in.pdf"_s, u"-"_s }).contains(u"Обоснование"_s));
 }
 
 QTEST_MAIN(TestNormsWindow)
