@@ -262,8 +262,12 @@ NormsWindow::NormsWindow(NormBook &book, QWidget *parent)
     });
     for (int c = Name; c < Source; ++c)
         normsTree->resizeColumnToContents(c);
-    normsTree->header()->resizeSection(Source, 300);
-    resize(1100, 560);
+    normsTree->header()->resizeSection(Source, 240);
+    normsTree->header()->resizeSection(
+        Status, normsTree->fontMetrics().horizontalAdvance(u"изменено предприятием"_s) + 16);
+    normsTree->header()->resizeSection(
+        BuiltInFigure, normsTree->fontMetrics().horizontalAdvance(u"Встроенная норма"_s) + 16);
+    resize(1240, 600);
 }
 
 const NormSet &NormsWindow::shownSet() const

@@ -19,10 +19,9 @@ QString workText(const NormRecord &r)
     const Calculator *calculator = findCalculator(QString::fromStdString(r.calculator));
     if (!calculator)
         return QString::fromStdString(r.calculator);
-    QString work = QString::fromUtf16(calculator->work);
-    if (r.choice >= 0)
-        work += u": "_s + QString::fromUtf16(calculator->choices[std::size_t(r.choice)].item);
-    return work;
+    // A choice's item names its work («Кирпичная кладка 1,5 кирпича (360 мм.)»).
+    return r.choice >= 0 ? QString::fromUtf16(calculator->choices[std::size_t(r.choice)].item)
+                         : QString::fromUtf16(calculator->work);
 }
 
 QString figureText(const NormRecord &r)
@@ -69,12 +68,13 @@ NormChangeDialog::NormChangeDialog(
     summary->setWordWrap(true);
     auto *model = new QStandardItemModel(0, 5, this);
     model->setHorizontalHeaderLabels(
-        { u"Работа"_s, u"Материал"_s, u"Было"_s, u"Станет"_s, u"Позиций"_s });
+        { u"Работа"_s, u"Материал"_s, u"Позиций"_s, u"Было"_s, u"Станет"_s });
     for (const NormChange &n : changes) {
         QList<QStandardItem *> row { new QStandardItem(workText(n.after)),
-            new QStandardItem(normName(n.after.key)), new QStandardItem(figureText(n.before)),
-            new QStandardItem(figureText(n.after)),
-            new QStandardItem(QString::number(n.positions)) };
+            new QStandardItem(normName(n.after.key)),
+            new QStandardItem(QString::number(n.positions)),
+            new QStandardItem(figureText(n.before)), new QStandardItem(figureText(n.after)) };
+        row[Positions]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (QStandardItem *item : row) {
             item->setEditable(false);
             item->setToolTip(item->text());
@@ -101,6 +101,6 @@ NormChangeDialog::NormChangeDialog(
     layout->addWidget(summary);
     layout->addWidget(table, 1);
     layout->addWidget(buttons);
-    resize(980, 360);
+    resize(1180, 360);
     table->setFocus();
 }

@@ -27,7 +27,7 @@ std::vector<NormChange> normChanges(
 class NormChangeDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Column { Work, Material, Before, After, Positions };
+    enum Column { Work, Material, Positions, Before, After };
 
     NormChangeDialog(const std::vector<NormChange> &changes, int positions, const NormSet &current,
         QWidget *parent = nullptr);

@@ -449,7 +449,8 @@ void TestNormsWindow::jobUnderAnotherSetIsFlaggedAndRecomputed()
     window->askToTakeCurrentNorms = [&](NormChangeDialog &dialog) {
         const QAbstractItemModel *rows = dialog.table->model();
         for (int c = 0; c < rows->columnCount(); ++c)
-            shown << rows->index(0, c).data().toString();
+            shown << rows->headerData(c, Qt::Horizontal).toString() + u": "_s
+                    + rows->index(0, c).data().toString();
         shown << QString::number(rows->rowCount()) << dialog.summary->text();
         return true;
     };
@@ -457,9 +458,10 @@ void TestNormsWindow::jobUnderAnotherSetIsFlaggedAndRecomputed()
     QVERIFY(window->normsMenu->actions().contains(window->recomputeAction));
     window->recomputeAction->trigger();
     QCOMPARE(shown,
-        (QStringList { u"Кирпичная кладка: Кирпичная кладка 1,5 кирпича (360 мм.)"_s,
-            u"Кирпич глиняный обыкновенный"_s, u"395 шт. на 1 м3 кладки (по норме)"_s,
-            u"384 шт. на 1 м3 кладки (изменено предприятием) — ГЭСН 08-02-001-01"_s, u"1"_s, u"1"_s,
+        (QStringList { u"Работа: Кирпичная кладка 1,5 кирпича (360 мм.)"_s,
+            u"Материал: Кирпич глиняный обыкновенный"_s, u"Позиций: 1"_s,
+            u"Было: 395 шт. на 1 м3 кладки (по норме)"_s,
+            u"Станет: 384 шт. на 1 м3 кладки (изменено предприятием) — ГЭСН 08-02-001-01"_s, u"1"_s,
             u"Позиций будет пересчитано: 1. Нормы: набор предприятия. Меняются нормы:"_s }));
     QCOMPARE(bricksText(), u"4147,2"_s);
     // The statement's cell says which figure its quantity rests on.

@@ -3,7 +3,7 @@
 // at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
 // statement-save|statement-preview|statement-edit|statement-menu|recovery|statement-prices|
-// statement-prices-update|price-list|norms]
+// statement-prices-update|price-list|norms|norms-firm|statement-norms]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -12,6 +12,7 @@
 #include "files/recovery.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
+#include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "pages/foundation_page.h"
 #include "pages/masonry_page.h"
@@ -56,6 +57,21 @@ PriceList examplePrices()
     list.set({ u"drying_oil"_s, 18500, Pack { u"ведро|ведра|ведер"_s, 10 }, QDate(2026, 11, 20),
         u"Магазин «Стройдвор»"_s });
     return list;
+}
+
+// A firm's set for the pictures: the state norm's bricks and mortar for 1,5 bricks.
+void takeExampleFirmSet(TForm1 &w)
+{
+    std::vector<NormRecord> records = NormSet::builtIn().records();
+    for (NormRecord &r : records) {
+        if (r.calculator != "masonry" || r.choice != 1 || r.key == u"wooden_plugs"_s)
+            continue;
+        r.figure = r.key == u"brick"_s ? u"384"_s : u"0,241"_s;
+        r.status = NormStatus::ChangedByFirm;
+        r.reason = u"ГЭСН 08-02-001-01, приказ № 12 от 01.12.2026"_s;
+    }
+    w.norms().saveFirm(NormSet(std::move(records), NormSet::Firm));
+    w.norms().choose(NormSet::Firm);
 }
 
 JobOrder exampleOrder()
@@ -214,9 +230,16 @@ int main(int argc, char **argv)
         window.hide();
         return 0;
     }
-    if (scene == u"norms") // the norm table, the masonry's 1,5 bricks chosen
+    if (scene == u"statement-norms") // the figures a recompute by the firm's norms changes
         QTimer::singleShot(0, &app, [&] {
-            showNormsWindow(&window);
+            takeExampleFirmSet(window);
+            window.statementWindow()->recomputeAction->trigger();
+        });
+    if (scene.startsWith(u"norms")) // the norm table, the masonry's 1,5 bricks chosen
+        QTimer::singleShot(0, &app, [&] {
+            if (scene == u"norms-firm")
+                takeExampleFirmSet(window);
+            showNormsWindow(window.norms(), &window);
             auto *norms = window.findChild<NormsWindow *>();
             norms->normsTree->setCurrentIndex(norms->normsTree->model()->index(0, 0,
                 norms->normsTree->model()->index(1, 0, norms->normsTree->model()->index(0, 0))));
@@ -256,7 +279,7 @@ int main(int argc, char **argv)
             QGuiApplication::primaryScreen()
                 ->grabWindow(0, area.x(), area.y(), area.width(), area.height() / 2 + 60)
                 .save(output);
-        } else if (scene == u"norms") {
+        } else if (scene.startsWith(u"norms")) {
             window.findChild<NormsWindow *>()->grab().save(output);
         } else if (QWidget *dialog = QApplication::activeModalWidget()) {
             dialog->grab().save(output);
