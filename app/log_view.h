@@ -11,7 +11,8 @@ class LogView : public QPlainTextEdit {
 public:
     explicit LogView(const QStringList &lines, QWidget *parent = nullptr);
 
-    // Shows a line the log gained at its end and scrolls to it.
+    // Shows a line the log gained at its end (or several, joined by line feeds) and scrolls to
+    // it.
     void appendLine(const QString &line);
 
 protected:

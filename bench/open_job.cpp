@@ -1,5 +1,6 @@
 // Opening a large job in the statement window: `open_job make FILE [POSITIONS]` writes a job of
-// 100 000 positions (by default) from the five calculators; `open_job open FILE` opens it through
+// 100 000 positions (by default) from the five calculators (`make-firm`: every one computed with
+// a firm's norm set, whose figures the file then keeps); `open_job open FILE` opens it through
 // the window as a user does and prints the time to the positions shown, the longest time the
 // window's event loop went without turning (a 10 ms timer's largest gap), whether the progress
 // dialog was shown, and the peak resident memory against the file's size.
@@ -24,8 +25,17 @@
 #include <cstdlib>
 
 namespace {
-int make(const QString &path, int count)
+int make(const QString &path, int count, bool firm)
 {
+    // The firm's set: the built-in one with the bricks of 1,5 bricks changed.
+    std::vector<NormRecord> records = NormSet::builtIn().records();
+    for (NormRecord &r : records)
+        if (r.calculator == "masonry" && r.choice == 1 && r.key == QStringLiteral("brick")) {
+            r.figure = QStringLiteral("384");
+            r.status = NormStatus::ChangedByFirm;
+            r.reason = QStringLiteral("ГЭСН 08-02-001-01");
+        }
+    const NormSet norms = firm ? NormSet(records, NormSet::Firm) : NormSet::builtIn();
     const auto texts = [](std::initializer_list<const char16_t *> list) {
         QStringList t;
         for (const char16_t *text : list)
@@ -33,11 +43,12 @@ int make(const QString &path, int count)
         return t;
     };
     const std::vector<Calculation> kinds {
-        kMasonryCalculator({ texts({ u"10", u"3", u"2", u"1,5", u"1", u"2,1", u"0,36" }), 1 }),
-        kFoundationCalculator({ texts({ u"2", u"1,5", u"0,8" }), 0 }),
-        kPaintingCalculator({ texts({ u"4", u"5" }), 0 }),
-        kUnderlayerCalculator({ texts({ u"2" }), 8 }),
-        kSowingCalculator({ texts({ u"10", u"10" }), 2 }),
+        kMasonryCalculator(
+            { texts({ u"10", u"3", u"2", u"1,5", u"1", u"2,1", u"0,36" }), 1 }, norms),
+        kFoundationCalculator({ texts({ u"2", u"1,5", u"0,8" }), 0 }, norms),
+        kPaintingCalculator({ texts({ u"4", u"5" }), 0 }, norms),
+        kUnderlayerCalculator({ texts({ u"2" }), 8 }, norms),
+        kSowingCalculator({ texts({ u"10", u"10" }), 2 }, norms),
     };
     std::vector<StatementPosition> positions;
     for (int i = 0; i < count; ++i)
@@ -85,13 +96,15 @@ int main(int argc, char **argv)
     Application app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     if (argc < 3) {
-        std::fprintf(
-            stderr, "open_job make FILE [POSITIONS] | open_job open FILE | open_job phases FILE\n");
+        std::fprintf(stderr,
+            "open_job make|make-firm FILE [POSITIONS] | open_job open FILE | "
+            "open_job phases FILE\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
-    if (qstrcmp(argv[1], "make") == 0)
-        return make(path, argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000);
+    if (qstrcmp(argv[1], "make") == 0 || qstrcmp(argv[1], "make-firm") == 0)
+        return make(path, argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000,
+            qstrcmp(argv[1], "make-firm") == 0);
     if (qstrcmp(argv[1], "phases") == 0)
         return phases(path);
 

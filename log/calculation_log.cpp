@@ -20,6 +20,15 @@ void CalculationLog::append(const QString &line)
         m_showLine(line);
 }
 
+void CalculationLog::append(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    m_lines.append(lines);
+    if (m_showLine)
+        m_showLine(lines.join(u'\n'));
+}
+
 QString CalculationLog::text() const
 {
     qsizetype size = 0;

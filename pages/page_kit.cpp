@@ -100,8 +100,7 @@ void CalculatorPage::present(const Calculation &calculation)
         const QString spoken = row.value->property(caption).toString();
         row.value->setAccessibleDescription(figure.isEmpty() ? spoken : spoken + u". "_s + figure);
     }
-    for (const QString &line : calculation.logLines())
-        m_log.append(line);
+    m_log.append(calculation.logLines());
     m_shown = calculation;
     emit shownCalculationChanged();
 }
