@@ -338,9 +338,12 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         runGuarded([this] { FormShow(); });
-        QTimer::singleShot(0, this, [this] { takeNormsAtStart(); });
-        // Jobs left by programs now gone are looked for once the window is on screen.
-        QTimer::singleShot(kRecoveryLookDelay, this, [this] { lookForRecovery(); });
+        // Jobs left by programs now gone are looked for once the window is on screen, and the
+        // firm's norms are read then (a calculation before that reads them itself).
+        QTimer::singleShot(kRecoveryLookDelay, this, [this] {
+            takeNormsAtStart();
+            lookForRecovery();
+        });
     }
 }
 

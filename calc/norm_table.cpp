@@ -76,10 +76,11 @@ void NormRows::take(qsizetype number, const QStringList &cells)
         [&](const NormRecord &r) { return r.calculator == calculator->id && r.key == key; });
     if (!known)
         return refuse(number, u"в расчете «%1» нет материала «%2»"_s.arg(id, key));
-    const NormRecord *built = nullptr;
-    for (const NormRecord &r : builtIn.records())
-        if (r.calculator == calculator->id && r.choice == choice && r.key == key)
-            built = &r;
+    NormRecord wanted;
+    wanted.calculator = calculator->id;
+    wanted.choice = choice;
+    wanted.key = key;
+    const NormRecord *built = builtIn.record(wanted);
     if (!built)
         return refuse(number,
             choice < 0

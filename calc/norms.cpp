@@ -271,6 +271,12 @@ std::u16string_view viewOf(const QString &text)
 }
 } // namespace
 
+const NormRecord *NormSet::record(const NormRecord &other) const
+{
+    const NormRecord *r = record(other.calculator, other.choice, viewOf(other.key));
+    return r && r->choice == other.choice ? r : nullptr;
+}
+
 const NormRecord *NormSet::record(
     const Calculation &calculation, const CalculationResult &result) const
 {
@@ -324,8 +330,7 @@ QString normUnit(const QString &key)
 
 QString builtInFigure(const NormRecord &record)
 {
-    const NormRecord *built
-        = NormSet::builtIn().record(record.calculator, record.choice, viewOf(record.key));
+    const NormRecord *built = NormSet::builtIn().record(record);
     return built ? built->figure : QString();
 }
 

@@ -82,6 +82,8 @@ public:
     // The record of that figure, or nullptr.
     const NormRecord *record(
         std::string_view calculator, int choice, std::u16string_view key) const;
+    // The record of the same calculator, choice and key as `other` (of another set), or nullptr.
+    const NormRecord *record(const NormRecord &other) const;
     // The record a result rests on (its normKey), or nullptr.
     const NormRecord *record(const Calculation &calculation, const CalculationResult &result) const;
     const std::vector<NormRecord> &records() const;

@@ -300,10 +300,8 @@ std::vector<NormSet> readNormSets(const QJsonValue &value)
                 return refuse(s, u"неверный вариант расчета «%1»"_s.arg(id));
             record.choice = int(c);
             record.key = r.value(u"key"_s).toString();
-            const NormRecord *built = NormSet::builtIn().record(record.calculator, record.choice,
-                std::u16string_view(reinterpret_cast<const char16_t *>(record.key.utf16()),
-                    std::size_t(record.key.size())));
-            if (!built || built->choice != record.choice)
+            const NormRecord *built = NormSet::builtIn().record(record);
+            if (!built)
                 return refuse(s, u"в расчете «%1» нет нормы «%2»"_s.arg(id, record.key.left(100)));
             if (const QString why
                 = checkNormFigure(r.value(u"figure"_s).toString(), &record.figure);

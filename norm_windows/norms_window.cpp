@@ -135,10 +135,7 @@ void NormEditDialog::accept()
         m_record.status = NormStatus::ChangedByFirm;
     } else {
         // The built-in figure again: the record as built in.
-        const NormRecord *original = NormSet::builtIn().record(m_record.calculator, m_record.choice,
-            std::u16string_view(reinterpret_cast<const char16_t *>(m_record.key.utf16()),
-                std::size_t(m_record.key.size())));
-        if (original)
+        if (const NormRecord *original = NormSet::builtIn().record(m_record))
             m_record = *original;
     }
     QDialog::accept();
@@ -394,9 +391,7 @@ void NormsWindow::restoreCurrent()
     if (i < 0)
         return;
     const NormRecord &r = m_edited.records()[std::size_t(i)];
-    if (const NormRecord *built = NormSet::builtIn().record(r.calculator, r.choice,
-            std::u16string_view(
-                reinterpret_cast<const char16_t *>(r.key.utf16()), std::size_t(r.key.size()))))
+    if (const NormRecord *built = NormSet::builtIn().record(r))
         changeRecord(*built);
 }
 
