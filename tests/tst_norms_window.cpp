@@ -365,6 +365,8 @@ void TestNormsWindow::unsavedChangesAreAskedAndKept()
 
 void TestNormsWindow::damagedFileAtStartIsToldOnceAndKept()
 {
+    // The firm's set taken in an earlier session; its file damaged since.
+    m_window->norms().choose(NormSet::Firm);
     const QString path = m_window->norms().path();
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QByteArray damaged = normSetCsv(NormSet::builtIn());
@@ -374,7 +376,6 @@ void TestNormsWindow::damagedFileAtStartIsToldOnceAndKept()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(damaged);
     }
-    m_window->norms().choose(NormSet::Firm);
     restart();
     QTRY_COMPARE(m_errors->messages.size(), 1);
     const QString told = m_errors->messages.first();
@@ -393,7 +394,7 @@ void TestNormsWindow::damagedFileAtStartIsToldOnceAndKept()
     QCOMPARE(kept.readAll(), damaged);
     // Told once: not again at the next start.
     restart();
-    QTest::qWait(50);
+    QTest::qWait(TForm1::kRecoveryLookDelay + 300);
     QCOMPARE(m_errors->messages, QStringList());
 }
 
