@@ -185,8 +185,9 @@ struct NormSet::Data {
     Kind kind = Firm;
     std::vector<NormRecord> records;
     std::vector<Extended> values; // by record
-    // The records by calculator, choice and key: a calculation looks up each of its figures.
-    std::map<std::tuple<std::string, int, std::u16string>, int, std::less<>> index;
+    // The records by calculator, choice and key: a calculation looks up each of its figures. The
+    // keys view the records' own texts, which never change once the set is made.
+    std::map<std::tuple<std::string_view, int, std::u16string_view>, int> index;
 };
 
 NormSet::NormSet(std::vector<NormRecord> records, Kind kind)
@@ -196,9 +197,10 @@ NormSet::NormSet(std::vector<NormRecord> records, Kind kind)
     data->records = std::move(records);
     data->values.reserve(data->records.size());
     for (const NormRecord &r : data->records) {
-        data->index.emplace(std::tuple(r.calculator, r.choice,
-                                std::u16string(reinterpret_cast<const char16_t *>(r.key.utf16()),
-                                    std::size_t(r.key.size()))),
+        data->index.emplace(
+            std::tuple(std::string_view(r.calculator), r.choice,
+                std::u16string_view(
+                    reinterpret_cast<const char16_t *>(r.key.utf16()), std::size_t(r.key.size()))),
             int(data->values.size()));
         data->values.push_back(ReadNumber(r.figure, u','));
     }

@@ -1,0 +1,228 @@
+// The firm's own works through the core: a work defined with the masonry figures of one
+// thickness computes bit for bit what the masonry calculator does, every definition that cannot
+// be taken is refused with a word, and fields are read and checked as a page reads them.
+#include "calc/firm_work.h"
+#include "calc/masonry.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <bit>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(FirmWork)
+
+namespace {
+// Masonry of 1,5 bricks as the firm would type it: per 1 m3, the handbook's figures.
+FirmWork masonryWork()
+{
+    FirmWork w;
+    w.id = u"masonry-360"_s;
+    w.name = u"Кладка стен 1,5 кирпича"_s;
+    w.branch = QString::fromUtf16(kFirmWorkBranch);
+    w.workUnit = u"м3"_s;
+    w.measure = u"1"_s;
+    w.dimensions = { { u"Длина стены"_s, u"м"_s }, { u"Высота стены"_s, u"м"_s },
+        { u"Толщина кладки"_s, u"м"_s } };
+    w.resources = {
+        { u"brick"_s, u"шт."_s, u"395"_s, u"Справочник"_s, NormStatus::ByNorm, 0, 10 },
+        { u"mortar"_s, u"м3"_s, u"0,235"_s, u"Справочник"_s, NormStatus::ByNorm, 0, 4 },
+        { u"wooden_plugs"_s, u"м3"_s, u"0,001"_s, u"Справочник"_s, NormStatus::ByNorm, 0, 4 },
+    };
+    return w;
+}
+
+// Cement-sand plaster: per 100 m2 of wall.
+FirmWork plasterWork()
+{
+    FirmWork w;
+    w.id = u"plaster-20"_s;
+    w.name = u"Штукатурка стен цементно-песчаным раствором 20 мм"_s;
+    w.workUnit = u"м2"_s;
+    w.measure = u"100"_s;
+    w.dimensions = { { u"Площадь стен"_s, u"м2"_s } };
+    w.resources
+        = { { u"mortar"_s, u"м3"_s, u"2,3"_s, u"Приказ № 12"_s, NormStatus::ByNorm, 0, 4 } };
+    return w;
+}
+
+quint64 bitsOf(double value)
+{
+    return std::bit_cast<quint64>(value);
+}
+} // namespace
+
+class TestFirmWork : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void masonryFiguresGiveTheMasonryResults_data();
+    void masonryFiguresGiveTheMasonryResults();
+    void figuresAreGivenPerMeasure();
+    void roundedToWholePiecesAndPacks();
+    void fieldsAreReadInOrder();
+    void definitionsRefused_data();
+    void definitionsRefused();
+};
+
+void TestFirmWork::masonryFiguresGiveTheMasonryResults_data()
+{
+    QTest::addColumn<QStringList>("wall"); // length, height, thickness
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("the worked example's wall")
+        << QStringList { u"10"_s, u"3"_s, u"0,36"_s } << QChar(u',');
+    QTest::newRow("long digits") << QStringList { u"12,345678901234567"_s, u"2,7"_s, u"0,36"_s }
+                                 << QChar(u',');
+    QTest::newRow("a formula's exponent")
+        << QStringList { u"1E3"_s, u"3,3"_s, u"0,36"_s } << QChar(u',');
+    QTest::newRow("point settings") << QStringList { u"8.4"_s, u"3"_s, u"0.36"_s } << QChar(u'.');
+    QTest::newRow("nothing") << QStringList { u"0"_s, u"0"_s, u"0"_s } << QChar(u',');
+}
+
+void TestFirmWork::masonryFiguresGiveTheMasonryResults()
+{
+    QFETCH(QStringList, wall);
+    QFETCH(QChar, separator);
+    const FirmWork work = masonryWork();
+    QCOMPARE(firmWorkRefusals(work, {}), QStringList());
+    const Calculation firm = computeFirmWork(work, { wall, -1, separator });
+    const Calculation masonry = kMasonryCalculator(
+        { { wall[0], wall[1], u"0"_s, u"0"_s, u"0"_s, u"0"_s, wall[2] }, 1, separator });
+    QCOMPARE(firm.results.size(), masonry.results.size());
+    for (qsizetype i = 0; i < firm.results.size(); ++i) {
+        QCOMPARE(bitsOf(firm.results[i].value), bitsOf(masonry.results[i].value));
+        QCOMPARE(firm.results[i].text, masonry.results[i].text);
+        QCOMPARE(firm.results[i].material, masonry.results[i].material);
+        QCOMPARE(firm.results[i].kind, masonry.results[i].kind);
+    }
+    // With openings: taken off the wall as the masonry page takes its windows and doors off.
+    FirmWork withOpenings = work;
+    withOpenings.openings = 2;
+    const QStringList openings { u"2"_s, u"1,5"_s, u"1"_s, u"2,1"_s };
+    QStringList texts = wall;
+    for (const QString &o : openings)
+        texts << QString(o).replace(u',', separator);
+    const Calculation firmOpen = computeFirmWork(withOpenings, { texts, -1, separator });
+    const Calculation masonryOpen = kMasonryCalculator(
+        { QStringList { wall[0], wall[1] } + texts.mid(3) + QStringList { wall[2] }, 1,
+            separator });
+    for (qsizetype i = 0; i < firmOpen.results.size(); ++i)
+        QCOMPARE(bitsOf(firmOpen.results[i].value), bitsOf(masonryOpen.results[i].value));
+}
+
+void TestFirmWork::figuresAreGivenPerMeasure()
+{
+    // 2,3 m3 of mortar per 100 m2: 250 m2 take 5,75 m3.
+    const Calculation c = computeFirmWork(plasterWork(), { { u"250"_s }, -1, u',' });
+    QCOMPARE(c.work, u"Штукатурка стен цементно-песчаным раствором 20 мм"_s);
+    QCOMPARE(c.results.size(), 2);
+    QCOMPARE(c.results[0].line(), u"Объем работ, м2: 250"_s);
+    QCOMPARE(c.results[0].kind, ResultKind::WorkQuantity);
+    QCOMPARE(c.results[1].line(), u"Раствор, м3: 5,75"_s);
+    QCOMPARE(bitsOf(c.results[1].value), bitsOf(double((250 * 2.3L) / 100)));
+    QCOMPARE(c.logLines(),
+        (QStringList { u"Условия расчета:"_s,
+            u"Штукатурка стен цементно-песчаным раствором 20 мм"_s, u"Объем работ: 250 м2"_s,
+            u"Необходимые материалы:"_s, u"Объем работ, м2: 250"_s, u"Раствор, м3: 5,75"_s }));
+    QCOMPARE(plasterWork().measureText(), u"100 м2"_s);
+}
+
+void TestFirmWork::roundedToWholePiecesAndPacks()
+{
+    FirmWork w = masonryWork();
+    w.resources[0].packUnits = 1; // whole bricks
+    w.resources[1].packUnits = 0;
+    const Calculation pieces = computeFirmWork(w, { { u"1"_s, u"1"_s, u"0,361"_s }, -1, u',' });
+    QCOMPARE(pieces.results[1].value, 143.0); // 0,361 × 395 = 142,595
+    w.resources[0].packUnits = 480; // pallets of 480
+    const Calculation packs = computeFirmWork(w, { { u"10"_s, u"3"_s, u"0,36"_s }, -1, u',' });
+    QCOMPARE(packs.results[1].value, 4320.0); // 4266 bricks: nine pallets
+}
+
+void TestFirmWork::fieldsAreReadInOrder()
+{
+    // The first field that is not a number is named, with the page's message.
+    FirmWork w = masonryWork();
+    w.openings = 1;
+    QCOMPARE(w.fieldCaptions(),
+        (QStringList { u"Длина стены, м"_s, u"Высота стены, м"_s, u"Толщина кладки, м"_s,
+            u"Проем 1: длина, м"_s, u"Проем 1: высота, м"_s }));
+    try {
+        computeFirmWork(w, { { u"10"_s, u"три"_s, u"0,36"_s, u"x"_s, u"1"_s }, -1, u',' });
+        QFAIL("taken");
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.message(), u"'три' is not a valid floating point value"_s);
+    }
+}
+
+void TestFirmWork::definitionsRefused_data()
+{
+    QTest::addColumn<FirmWork>("work");
+    QTest::addColumn<QStringList>("refusals");
+    FirmWork w = masonryWork();
+    w.name = u"  "_s;
+    QTest::newRow("empty name") << w << QStringList { u"Название работы не указано"_s };
+    w = masonryWork();
+    w.id = u"кладка"_s;
+    QTest::newRow("id not in Latin letters")
+        << w
+        << QStringList { u"Код работы «кладка»: допустимы только латинские буквы, цифры, «_» и "
+                         u"«-», не больше 64 знаков"_s };
+    QTest::newRow("duplicate id") << plasterWork()
+                                  << QStringList { u"Код работы «plaster-20» уже есть у работы "
+                                                   u"«Штукатурка стен цементно-песчаным "
+                                                   u"раствором 20 мм»"_s };
+    w = masonryWork();
+    w.resources.clear();
+    QTest::newRow("no resource") << w << QStringList { u"Нет ни одного материала"_s };
+    w = masonryWork();
+    w.resources[1].figure = u"0"_s;
+    QTest::newRow("zero figure") << w
+                                 << QStringList {
+                                        u"Материал 2 («Раствор»): норма «0» равна нулю"_s
+                                    };
+    w.resources[1].figure = u"-0,2"_s;
+    QTest::newRow("negative figure")
+        << w << QStringList { u"Материал 2 («Раствор»): норма «-0,2» отрицательная"_s };
+    w.resources[1].figure = u"0,2 м3"_s;
+    QTest::newRow("figure not a number")
+        << w << QStringList { u"Материал 2 («Раствор»): норма «0,2 м3» не число"_s };
+    w = masonryWork();
+    w.resources[0].unit = u"тыс. шт."_s;
+    QTest::newRow("a unit against the material's")
+        << w
+        << QStringList { u"Материал 1 («Кирпич глиняный обыкновенный»): единица «тыс. шт.» не "
+                         u"совпадает с единицей материала «шт.»"_s };
+    w = masonryWork();
+    w.resources[2].material = u"glue"_s;
+    QTest::newRow("unknown material")
+        << w << QStringList { u"Материал 3: неизвестный материал «glue»"_s };
+    w = masonryWork();
+    w.measure = u"0"_s;
+    QTest::newRow("measure zero") << w
+                                  << QStringList { u"Измеритель «0»: нужно число больше нуля"_s };
+    w = plasterWork();
+    w.id = u"plaster-2"_s;
+    w.openings = 1;
+    QTest::newRow("openings of one dimension")
+        << w
+        << QStringList { u"Проемы вычитаются из произведения двух первых размеров: укажите два "
+                         u"или три размера"_s };
+    w.openings = 0;
+    w.dimensions.clear();
+    QTest::newRow("no dimension")
+        << w
+        << QStringList { u"Не указано, как вводится объем работ: нужен хотя бы один размер"_s };
+}
+
+void TestFirmWork::definitionsRefused()
+{
+    QFETCH(FirmWork, work);
+    QFETCH(QStringList, refusals);
+    QCOMPARE(firmWorkRefusals(work, { plasterWork() }), refusals);
+}
+
+QTEST_GUILESS_MAIN(TestFirmWork)
+#include "tst_firm_work.moc"
