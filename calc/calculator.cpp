@@ -1,6 +1,8 @@
 // The calculators' common request check and their registry.
 #include "calc/calculator.h"
 
+#include "calc/firm_work.h"
+
 #include "calc/foundation.h"
 #include "calc/masonry.h"
 #include "calc/painting.h"
@@ -30,7 +32,7 @@ Calculation Calculator::operator()(const CalculationRequest &request, const Norm
                            .arg(request.texts.size()));
     if (request.choice < -1 || request.choice >= static_cast<int>(choices.size()))
         throw AppError(u"В расчете «%1» нет варианта с номером %2"_s.arg(name).arg(request.choice));
-    Calculation c = compute(request, norms);
+    Calculation c = firmWork ? computeFirmWork(*firmWork, request) : compute(request, norms);
     c.calculator = this;
     c.request = request;
     c.norms = norms;

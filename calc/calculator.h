@@ -24,6 +24,8 @@ struct CalculatorChoice {
     const char16_t *fieldText = nullptr;
 };
 
+struct FirmWork;
+
 struct Calculator {
     const char *id; // stored in files; never changes once released
     const char16_t *work; // the work a record names (masonry: when no thickness is chosen)
@@ -34,6 +36,9 @@ struct Calculator {
     // does; throws the page's errors (EConvertError, AppError, EOverflow). Its figures come from
     // the norm set given.
     Calculation (*compute)(const CalculationRequest &request, const NormSet &norms);
+    // A work the firm defined itself, whose figures are its own: computed from this definition
+    // (`compute` is not called). nullptr for the program's own calculators.
+    const FirmWork *firmWork = nullptr;
 
     // The record of the request: `compute` after a check that the request fits this calculator
     // (one text per field, a choice of the list or none), with the calculator and the request

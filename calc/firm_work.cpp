@@ -1,10 +1,13 @@
 // The firm's own works: their checks and their computation.
 #include "calc/firm_work.h"
 
+#include "calc/calculator.h"
 #include "calc/materials.h"
 #include "calc/norm_table.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +60,8 @@ QStringList firmWorkRefusals(const FirmWork &work, const std::vector<FirmWork> &
     else if (!isIdText(work.id))
         refusals << u"Код работы «%1»: допустимы только латинские буквы, цифры, «_» и «-», не "
                     u"больше 64 знаков"_s.arg(work.id);
+    if (findCalculator(work.id))
+        refusals << u"Код работы «%1» занят расчетом программы"_s.arg(work.id);
     for (const FirmWork &other : others)
         if (other.id == work.id)
             refusals << u"Код работы «%1» уже есть у работы «%2»"_s.arg(work.id, other.name);
@@ -157,4 +162,38 @@ Calculation computeFirmWork(const FirmWork &work, const CalculationRequest &requ
     c.heading = conditionsHeading(
         { work.name, u"Объем работ: %1 %2"_s.arg(FormatResult(quantity, 4, separator), unit) });
     return c;
+}
+
+namespace {
+// A firm's work as a calculator: the definition, and the texts the calculator's fields point at.
+struct FirmCalculator {
+    explicit FirmCalculator(const FirmWork &definition)
+        : work(definition)
+        , id(definition.id.toStdString())
+        , captions(definition.fieldCaptions())
+    {
+        for (const QString &caption : captions)
+            fields.push_back({ reinterpret_cast<const char16_t *>(caption.utf16()), u"0" });
+        calculator = { id.c_str(), reinterpret_cast<const char16_t *>(work.name.utf16()), fields,
+            u"", {}, nullptr, &work };
+    }
+
+    const FirmWork work;
+    const std::string id;
+    const QStringList captions;
+    std::vector<CalculatorField> fields;
+    Calculator calculator {};
+};
+} // namespace
+
+const Calculator &firmCalculator(const FirmWork &work)
+{
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<const FirmCalculator>> made;
+    const std::lock_guard lock(guard);
+    for (const auto &m : made)
+        if (m->work == work)
+            return m->calculator;
+    made.push_back(std::make_unique<const FirmCalculator>(work));
+    return made.back()->calculator;
 }

@@ -65,6 +65,12 @@ inline constexpr int kMaxFirmWorkOpenings = 10;
 // already defined (a work edited is left out of them by the caller).
 QStringList firmWorkRefusals(const FirmWork &work, const std::vector<FirmWork> &others);
 
+struct Calculator;
+// The calculator of a firm's work, as the statement, the job file and a page compute through it.
+// One is made per definition and kept for the program's life (a position keeps a pointer to it);
+// an equal definition gets the same one. Safe from any thread.
+const Calculator &firmCalculator(const FirmWork &work);
+
 // The work computed from the texts of its fields (in fieldCaptions' order, read with the
 // request's separator and checked in order, with the page's messages). Only a work without
 // refusals is computed.

@@ -1,8 +1,11 @@
 // The firm's own works through the core: a work defined with the masonry figures of one
 // thickness computes bit for bit what the masonry calculator does, every definition that cannot
 // be taken is refused with a word, and fields are read and checked as a page reads them.
+#include "calc/calculator.h"
 #include "calc/firm_work.h"
 #include "calc/masonry.h"
+#include "calc/materials.h"
+#include "job/statement.h"
 
 #include <QLocale>
 #include <QTest>
@@ -65,6 +68,7 @@ private slots:
     void fieldsAreReadInOrder();
     void definitionsRefused_data();
     void definitionsRefused();
+    void workIsACalculator();
 };
 
 void TestFirmWork::masonryFiguresGiveTheMasonryResults_data()
@@ -175,6 +179,10 @@ void TestFirmWork::definitionsRefused_data()
                                                    u"«Штукатурка стен цементно-песчаным "
                                                    u"раствором 20 мм»"_s };
     w = masonryWork();
+    w.id = u"masonry"_s;
+    QTest::newRow("id of the program's own")
+        << w << QStringList { u"Код работы «masonry» занят расчетом программы"_s };
+    w = masonryWork();
     w.resources.clear();
     QTest::newRow("no resource") << w << QStringList { u"Нет ни одного материала"_s };
     w = masonryWork();
@@ -222,6 +230,44 @@ void TestFirmWork::definitionsRefused()
     QFETCH(FirmWork, work);
     QFETCH(QStringList, refusals);
     QCOMPARE(firmWorkRefusals(work, { plasterWork() }), refusals);
+}
+
+void TestFirmWork::workIsACalculator()
+{
+    // One calculator per definition, kept: an equal definition gets the same, a changed one its
+    // own, and the first stays as it was for the positions made with it.
+    const FirmWork work = plasterWork();
+    const Calculator &plaster = firmCalculator(work);
+    QCOMPARE(&firmCalculator(plasterWork()), &plaster);
+    FirmWork changed = work;
+    changed.resources[0].figure = u"2,5"_s;
+    const Calculator &other = firmCalculator(changed);
+    QVERIFY(&other != &plaster);
+    QCOMPARE(QString::fromLatin1(plaster.id), u"plaster-20"_s);
+    QCOMPARE(QString::fromUtf16(plaster.work), work.name);
+    QCOMPARE(QString::fromUtf16(plaster.fields[0].caption), u"Площадь стен, м2"_s);
+    QCOMPARE(plaster.initialRequest().texts, QStringList { u"0"_s });
+
+    // Computed through it, the record knows its calculator and computes again the same.
+    const Calculation c = plaster({ { u"250"_s }, -1, u',' });
+    QCOMPARE(c.calculator, &plaster);
+    QCOMPARE(c.logLines(), computeFirmWork(work, { { u"250"_s }, -1, u',' }).logLines());
+    QCOMPARE(other({ { u"250"_s }, -1, u',' }).results[1].text, u"6,25"_s);
+    QVERIFY_THROWS_EXCEPTION(AppError, plaster({ { u"1"_s, u"2"_s }, -1, u',' }));
+
+    // In the statement it is a position like any other: its mortar joins the masonry's.
+    Statement statement;
+    statement.insert(0, { c, u"Стены 1 этажа"_s, 2 });
+    statement.insert(1,
+        { kMasonryCalculator(
+              { { u"10"_s, u"3"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0,36"_s }, 1, u',' }),
+            u"Стена"_s, 1 });
+    const std::vector<MaterialQuantity> totals = statement.totals(u',');
+    const auto mortar = std::find_if(totals.begin(), totals.end(), [](const MaterialQuantity &q) {
+        return QString::fromUtf16(materials()[q.material].key) == u"mortar"_s;
+    });
+    QVERIFY(mortar != totals.end());
+    QCOMPARE(mortar->text, u"14,04"_s); // 2 × 5,75 + 10,8 × 0,235
 }
 
 QTEST_GUILESS_MAIN(TestFirmWork)
