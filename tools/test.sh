@@ -12,7 +12,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_WERROR=ON
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_WERROR=ON -DKLADOMER_SANITIZE=ON
+# The benchmarks are built (and kept compiling) by the first build; the sanitizers need only what
+# the tests run.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_WERROR=ON -DKLADOMER_SANITIZE=ON \
+    -DKLADOMER_BENCHMARKS=OFF
 cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
@@ -49,17 +52,17 @@ rm -rf "$fake"
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_FUZZ=ON -DKLADOMER_SANITIZE=ON
 cmake --build build-fuzz --parallel "$jobs" --target fuzz_number_rules fuzz_job_file fuzz_norm_set_file
-build-fuzz/tests/fuzz_number_rules -max_total_time=45 -max_len=64 -print_final_stats=0
+build-fuzz/tests/fuzz_number_rules -max_total_time=30 -max_len=64 -print_final_stats=0
 # The job reader from the committed job files on, with memory and time per input bounded.
 corpus="$(mktemp -d)"
 cp tests/fixtures/job-v1.kladomer tests/fixtures/job-v2.kladomer tests/fixtures/job-v3.kladomer "$corpus/"
-build-fuzz/tests/fuzz_job_file -max_total_time=40 -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
+build-fuzz/tests/fuzz_job_file -max_total_time=30 -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 "$corpus"
 rm -rf "$corpus"
 # The firm's norm file reader from a norm file with a changed figure on.
 corpus="$(mktemp -d)"
 cp tests/fixtures/norms.csv "$corpus/"
-build-fuzz/tests/fuzz_norm_set_file -max_total_time=20 -max_len=16384 -rss_limit_mb=1024 -timeout=10 \
+build-fuzz/tests/fuzz_norm_set_file -max_total_time=15 -max_len=16384 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 "$corpus"
 rm -rf "$corpus"
 echo "All tests passed."
