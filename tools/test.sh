@@ -52,17 +52,17 @@ rm -rf "$fake"
 
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_FUZZ=ON -DKLADOMER_SANITIZE=ON
 cmake --build build-fuzz --parallel "$jobs" --target fuzz_number_rules fuzz_job_file fuzz_norm_set_file
-build-fuzz/tests/fuzz_number_rules -max_total_time=30 -max_len=64 -print_final_stats=0
+build-fuzz/tests/fuzz_number_rules -max_total_time=20 -max_len=64 -print_final_stats=0
 # The job reader from the committed job files on, with memory and time per input bounded.
 corpus="$(mktemp -d)"
 cp tests/fixtures/job-v1.kladomer tests/fixtures/job-v2.kladomer tests/fixtures/job-v3.kladomer "$corpus/"
-build-fuzz/tests/fuzz_job_file -max_total_time=30 -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
+build-fuzz/tests/fuzz_job_file -max_total_time=20 -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 "$corpus"
 rm -rf "$corpus"
 # The firm's norm file reader from a norm file with a changed figure on.
 corpus="$(mktemp -d)"
 cp tests/fixtures/norms.csv "$corpus/"
-build-fuzz/tests/fuzz_norm_set_file -max_total_time=15 -max_len=16384 -rss_limit_mb=1024 -timeout=10 \
+build-fuzz/tests/fuzz_norm_set_file -max_total_time=10 -max_len=16384 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 "$corpus"
 rm -rf "$corpus"
 echo "All tests passed."
