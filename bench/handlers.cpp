@@ -13,6 +13,7 @@
 #include "pages/painting_page.h"
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
+#include "tests/norm_sets.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -66,14 +67,7 @@ int main(int argc, char **argv)
     TForm1 w;
     w.show();
     app.processEvents();
-    std::vector<NormRecord> records = NormSet::builtIn().records();
-    for (NormRecord &r : records)
-        if (r.calculator == "masonry" && r.choice == 1 && r.key == QStringLiteral("brick")) {
-            r.figure = QStringLiteral("384");
-            r.status = NormStatus::ChangedByFirm;
-            r.reason = QStringLiteral("ГЭСН 08-02-001-01");
-        }
-    w.norms().saveFirm(NormSet(records, NormSet::Firm));
+    w.norms().saveFirm(stateBricksSet());
 
     const struct {
         const char *name;

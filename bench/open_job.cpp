@@ -14,6 +14,7 @@
 #include "memory.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
+#include "tests/norm_sets.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,15 +28,7 @@
 namespace {
 int make(const QString &path, int count, bool firm)
 {
-    // The firm's set: the built-in one with the bricks of 1,5 bricks changed.
-    std::vector<NormRecord> records = NormSet::builtIn().records();
-    for (NormRecord &r : records)
-        if (r.calculator == "masonry" && r.choice == 1 && r.key == QStringLiteral("brick")) {
-            r.figure = QStringLiteral("384");
-            r.status = NormStatus::ChangedByFirm;
-            r.reason = QStringLiteral("ГЭСН 08-02-001-01");
-        }
-    const NormSet norms = firm ? NormSet(records, NormSet::Firm) : NormSet::builtIn();
+    const NormSet norms = firm ? stateBricksSet() : NormSet::builtIn();
     const auto texts = [](std::initializer_list<const char16_t *> list) {
         QStringList t;
         for (const char16_t *text : list)

@@ -22,6 +22,18 @@ int askYesNoCancel(
     return box.exec();
 }
 
+bool mayCloseAfter(int answer, const std::function<bool()> &save)
+{
+    switch (answer) {
+    case QMessageBox::Yes:
+        return save();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
     const QString &proposed, QFileDialog::AcceptMode mode)
 {

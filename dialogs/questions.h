@@ -5,12 +5,18 @@
 #include <QFileDialog>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // A question about unsaved changes with «Да», «Нет» and «Отмена» (Escape): QMessageBox::Yes, No
 // or Cancel.
 int askYesNoCancel(
     QWidget *parent, const QString &title, const QString &question, const QString &explanation);
+
+// Whether a window with unsaved changes may close after the answer to askYesNoCancel: «Да» saves
+// (and closes only when that succeeded), «Нет» drops them, «Отмена» keeps it open.
+bool mayCloseAfter(int answer, const std::function<bool()> &save);
 
 // Qt's own file dialog, whose texts can be given in Russian: the path chosen, or empty. A save
 // proposes `proposed` (relative to the working folder); an open starts in its folder.

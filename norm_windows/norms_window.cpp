@@ -479,16 +479,7 @@ void NormsWindow::exportFile(const QString &path)
 
 bool NormsWindow::mayClose()
 {
-    if (!m_changed)
-        return true;
-    switch (askToSaveChanges()) {
-    case QMessageBox::Yes:
-        return save();
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return !m_changed || mayCloseAfter(askToSaveChanges(), [this] { return save(); });
 }
 
 void NormsWindow::reject()

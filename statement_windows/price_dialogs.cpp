@@ -341,16 +341,7 @@ void PriceListDialog::accept()
 
 bool PriceListDialog::mayClose()
 {
-    if (!isChanged())
-        return true;
-    switch (askToSaveChanges()) {
-    case QMessageBox::Yes:
-        return save();
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return !isChanged() || mayCloseAfter(askToSaveChanges(), [this] { return save(); });
 }
 
 void PriceListDialog::reject()

@@ -4,6 +4,7 @@
 #include "calc/masonry.h"
 #include "file_size_limit.h"
 #include "files/job_file.h"
+#include "norm_sets.h"
 #include "readers.h"
 #include "statement_job.h"
 
@@ -30,19 +31,6 @@ Statement jobOfEveryKind()
         { { u"12.5"_s, u"3"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0.6"_s }, 3, u'.' });
     s.insert(s.size(), { pointWall, u"Стена «Б», типовая"_s, 2 });
     return s;
-}
-
-// The firm's set with the state norm's bricks for 1,5 bricks (384 in place of 395).
-NormSet firmSet(const QString &bricks = u"384"_s)
-{
-    std::vector<NormRecord> records = NormSet::builtIn().records();
-    for (NormRecord &r : records)
-        if (r.calculator == "masonry" && r.choice == 1 && r.key == u"brick"_s) {
-            r.figure = bricks;
-            r.status = NormStatus::ChangedByFirm;
-            r.reason = u"ГЭСН 08-02-001-01"_s;
-        }
-    return NormSet(std::move(records), NormSet::Firm);
 }
 
 // The job of every calculator with its walls of 1,5 bricks computed again with `set`.
@@ -199,7 +187,7 @@ void TestJobFile::thirdVersionFileOpens()
     // Written by the version of the format that added the figures of a firm's set: the job's
     // walls of 1,5 bricks computed with the state norm's 384 bricks.
     const QByteArray bytes = readFile(fixture("job-v3.kladomer"));
-    const OpenedJob opened = readJobFile(bytes, {}, firmSet());
+    const OpenedJob opened = readJobFile(bytes, {}, stateBricksSet());
     QCOMPARE(opened.schemaVersion, 3);
     QCOMPARE(opened.changedCount(), 0);
     Statement job;
@@ -411,7 +399,7 @@ void TestJobFile::changedNumbersAreKeptAndOffered()
 
 void TestJobFile::positionsKeepTheirFigures()
 {
-    const NormSet firm = firmSet();
+    const NormSet firm = stateBricksSet();
     const Statement job = jobWithFigures(firm);
     int walls = 0;
     for (int i = 0; i < job.size(); ++i)
@@ -431,7 +419,7 @@ void TestJobFile::positionsKeepTheirFigures()
 
     // Opened where the firm's figures are the current ones (another copy of the same set): the
     // numbers are the file's, nothing is offered, and it saves to the same bytes.
-    const OpenedJob same = readJobFile(bytes, {}, firmSet());
+    const OpenedJob same = readJobFile(bytes, {}, stateBricksSet());
     QCOMPARE(same.changedCount(), 0);
     QCOMPARE(same.normSets.size(), std::size_t(1));
     Statement again;
@@ -455,7 +443,7 @@ void TestJobFile::positionsKeepTheirFigures()
             QCOMPARE(c.results[r].text, job.at(int(i)).calculation.results[r].text);
     }
     // Under a third set (another bricks figure): offered that set's numbers.
-    const OpenedJob third = readJobFile(bytes, {}, firmSet(u"390"_s));
+    const OpenedJob third = readJobFile(bytes, {}, stateBricksSet(u"390"_s));
     QCOMPARE(third.changedCount(), walls);
 
     // A job of the built-in figures only keeps its first version, as before.
@@ -527,7 +515,7 @@ void TestJobFile::damagedNormSetsAreRefused()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, message);
-    QByteArray bytes = jobFileBytes(jobWithFigures(firmSet()), kSavedAt);
+    QByteArray bytes = jobFileBytes(jobWithFigures(stateBricksSet()), kSavedAt);
     QVERIFY(bytes.contains(from));
     bytes.replace(bytes.indexOf(from), from.size(), to);
     QCOMPARE(refusal(bytes), message);

@@ -11,6 +11,7 @@
 #include "log/calculation_log.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
+#include "norm_sets.h"
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "pages/masonry_page.h"
@@ -414,14 +415,7 @@ void TestNormsWindow::jobUnderAnotherSetIsFlaggedAndRecomputed()
         file.write(jobFileBytes(model->statement(), QDateTime()));
     }
     // The firm's set with the state norm's bricks, saved and taken.
-    std::vector<NormRecord> records = NormSet::builtIn().records();
-    for (NormRecord &r : records)
-        if (r.calculator == "masonry" && r.choice == 1 && r.key == u"brick"_s) {
-            r.figure = u"384"_s;
-            r.status = NormStatus::ChangedByFirm;
-            r.reason = u"ГЭСН 08-02-001-01"_s;
-        }
-    m_window->norms().saveFirm(NormSet(records, NormSet::Firm));
+    m_window->norms().saveFirm(stateBricksSet());
     m_window->norms().choose(NormSet::Firm);
     // The position in the statement now rests on other figures than the current ones.
     QVERIFY(window->recomputeAction->isEnabled());
@@ -608,14 +602,7 @@ void TestNormsWindow::basisInEveryFile()
     QCOMPARE(cells.value(u"Обоснование 5 3"_s), u"n 0.235"_s); // mortar, 1,5 bricks
 
     // The firm's figures for the walls: every file says them.
-    std::vector<NormRecord> records = NormSet::builtIn().records();
-    for (NormRecord &r : records)
-        if (r.calculator == "masonry" && r.choice == 1 && r.key == u"brick"_s) {
-            r.figure = u"384"_s;
-            r.status = NormStatus::ChangedByFirm;
-            r.reason = u"ГЭСН 08-02-001-01"_s;
-        }
-    const NormSet firm(records, NormSet::Firm);
+    const NormSet firm = stateBricksSet();
     Statement job = builtIn;
     for (int i : { 0, 1 }) {
         StatementPosition p = job.at(i);
