@@ -35,7 +35,7 @@ Calculation Calculator::operator()(const CalculationRequest &request, const Norm
     Calculation c = firmWork ? computeFirmWork(*firmWork, request) : compute(request, norms);
     c.calculator = this;
     c.request = request;
-    c.norms = norms;
+    c.norms = firmWork ? NormSet::builtIn() : norms; // a firm's work has figures of its own
     return c;
 }
 

@@ -1,6 +1,7 @@
 // The firm's own works: their checks and their computation.
 #include "calc/firm_work.h"
 
+#include "base/app_error.h"
 #include "calc/calculator.h"
 #include "calc/materials.h"
 #include "calc/norm_table.h"
@@ -26,6 +27,18 @@ QString FirmWork::measureText() const
     return measure.trimmed() + u' ' + workUnit.trimmed();
 }
 
+QString FirmResource::materialKey() const
+{
+    return newMaterial.trimmed().isEmpty() ? material : ownMaterialKey(newMaterial, unit);
+}
+
+const Material *resourceMaterial(const FirmResource &resource)
+{
+    if (resource.newMaterial.trimmed().isEmpty())
+        return findMaterial(resource.material);
+    return ownMaterial(resource.newMaterial, resource.unit);
+}
+
 namespace {
 bool isIdText(const QString &id)
 {
@@ -36,6 +49,15 @@ bool isIdText(const QString &id)
                 || c == u'_' || c == u'-'))
             return false;
     return true;
+}
+
+// A figure of the definition as the set keeps figures: typed with a comma or, from a
+// spreadsheet, with a point.
+Extended figureOf(const QString &text)
+{
+    QString figure = text.trimmed();
+    checkNormFigure(text, &figure);
+    return ReadNumber(figure, u',');
 }
 
 // A figure the user typed that is a number above zero: empty when it is, else why not.
@@ -85,23 +107,46 @@ QStringList firmWorkRefusals(const FirmWork &work, const std::vector<FirmWork> &
         refusals << u"Нет ни одного материала"_s;
     for (std::size_t i = 0; i < work.resources.size(); ++i) {
         const FirmResource &r = work.resources[i];
-        const Material *m = findMaterial(r.material);
-        const QString where = u"Материал %1"_s.arg(i + 1)
-            + (m ? u" («%1»)"_s.arg(QString::fromUtf16(m->name)) : QString());
-        if (!m) {
-            refusals << where + u": неизвестный материал «%1»"_s.arg(r.material);
-            continue;
+        const bool own = !r.newMaterial.trimmed().isEmpty();
+        QString where = u"Материал %1"_s.arg(i + 1);
+        const Material *m = nullptr;
+        if (own) {
+            where += u" («%1»)"_s.arg(r.newMaterial.trimmed());
+            if (r.unit.trimmed().isEmpty())
+                refusals << where + u": единица нового материала не указана"_s;
+            for (const Material &known : materials())
+                if (!isOwnMaterial(known) && r.newMaterial.trimmed() == QStringView(known.name))
+                    refusals << where
+                            + u": такой материал уже есть в таблице, выберите его из списка"_s;
+            if (r.newMaterial.trimmed().size() > 200 || r.unit.trimmed().size() > 20)
+                refusals << where + u": название длиннее 200 знаков или единица длиннее 20"_s;
+        } else {
+            m = findMaterial(r.material);
+            if (!m) {
+                refusals << where + u": неизвестный материал «%1»"_s.arg(r.material);
+                continue;
+            }
+            where += u" («%1»)"_s.arg(QString::fromUtf16(m->name));
         }
         if (const QString why = positiveNumberRefusal(r.figure); !why.isEmpty())
             refusals << where + u": "_s + why;
-        if (r.unit.trimmed() != QString::fromUtf16(m->unit))
+        if (m && r.unit.trimmed() != QString::fromUtf16(m->unit))
             refusals << where
                     + u": единица «%1» не совпадает с единицей материала «%2»"_s.arg(
                         r.unit.trimmed(), QString::fromUtf16(m->unit));
+        for (std::size_t j = 0; j < i; ++j)
+            if (work.resources[j].materialKey() == r.materialKey())
+                refusals << where + u": этот материал уже указан в строке %1"_s.arg(j + 1);
         if (r.packUnits < 0)
             refusals << where + u": упаковка не может быть отрицательной"_s;
         if (r.digits < 1 || r.digits > 18)
             refusals << where + u": значащих цифр может быть от 1 до 18"_s;
+        if (!r.reserve.trimmed().isEmpty()) {
+            QString figure;
+            if (!checkNormFigure(r.reserve, &figure).isEmpty() || ReadNumber(figure, u',') > 100)
+                refusals << where + u": запас «%1»: нужно число процентов от 0 до 100"_s.arg(
+                              r.reserve.trimmed());
+        }
     }
     return refusals;
 }
@@ -144,13 +189,20 @@ Calculation computeFirmWork(const FirmWork &work, const CalculationRequest &requ
     size.value = quantity;
     size.text = FormatResult(quantity, 4, separator);
     c.results.append(size);
-    const Extended measure = ReadNumber(work.measure.trimmed(), u',');
+    const Extended measure = figureOf(work.measure);
     for (std::size_t i = 0; i < work.resources.size(); ++i) {
         const FirmResource &r = work.resources[i];
-        const Material &m = *findMaterial(r.material);
-        Extended value = quantity * ReadNumber(r.figure.trimmed(), u',');
+        const Material *found = resourceMaterial(r);
+        if (!found)
+            throw AppError(u"Материалов больше %1: новый материал «%2» не добавлен"_s.arg(
+                kMaxMaterials)
+                    .arg(r.newMaterial));
+        const Material &m = *found;
+        Extended value = quantity * figureOf(r.figure);
         if (measure != 1)
             value /= measure;
+        if (!r.reserve.trimmed().isEmpty())
+            value = value * (100 + figureOf(r.reserve)) / 100;
         double stored = storeDouble(value);
         if (r.packUnits > 0)
             stored = storeDouble(std::ceil(Extended(stored) / r.packUnits) * r.packUnits);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calc/calculation.h"
+#include "calc/materials.h"
 #include "calc/norms.h"
 
 #include <QString>
@@ -24,13 +25,21 @@ struct FirmWorkDimension {
 // A material the work needs: how much per measure, where the figure comes from, how it is
 // rounded and shown.
 struct FirmResource {
-    QString material; // the material table's key
+    QString material; // the material table's key; empty for a material of the firm's own
     QString unit; // as the user named it; must be the material's own unit
     QString figure; // per measure, with a decimal comma; a positive number
     QString source; // document, table or code; «источник не указан» when none
     NormStatus status = NormStatus::ByNorm;
     int packUnits = 0; // 0: as computed; 1: whole pieces; N: whole packs of N, rounded up
     int digits = 4; // significant digits shown
+    QString reserve {}; // per cent added to the figure's quantity («2»); empty: none
+    // A material the table lacks, named by the user («Смесь штукатурная»), in `unit`: it then
+    // exists for the statement, the price list and the order as any other. Empty for a material
+    // of the table.
+    QString newMaterial {};
+
+    // The key of the material in the statement: the table's, or the firm's own material's.
+    QString materialKey() const;
 
     friend bool operator==(const FirmResource &, const FirmResource &) = default;
 };
@@ -64,6 +73,10 @@ inline constexpr int kMaxFirmWorkOpenings = 10;
 // Why the work cannot be taken, each with where: an empty list when it can. `others` are the works
 // already defined (a work edited is left out of them by the caller).
 QStringList firmWorkRefusals(const FirmWork &work, const std::vector<FirmWork> &others);
+
+// The material of the resource, a firm's own one added to the table on first use; nullptr for a
+// key the table lacks.
+const Material *resourceMaterial(const FirmResource &resource);
 
 struct Calculator;
 // The calculator of a firm's work, as the statement, the job file and a page compute through it.

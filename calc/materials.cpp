@@ -1,7 +1,14 @@
 // The material table and the caption table of every calculator's result rows.
 #include "calc/materials.h"
 
+using namespace Qt::StringLiterals;
+
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
 
 namespace {
 constexpr std::array kMaterials = {
@@ -76,9 +83,68 @@ constexpr std::array kCaptions = {
 };
 } // namespace
 
+namespace {
+// The table the program uses: the built-in materials, then the ones the firm's works name,
+// appended as they are first met and kept for the program's life. Its rows never move, so an
+// index or a pointer into it stays good; readers on any thread see the rows counted.
+struct MaterialTable {
+    MaterialTable()
+    {
+        std::copy(kMaterials.begin(), kMaterials.end(), rows.begin());
+        count.store(kMaterials.size());
+    }
+
+    std::array<Material, kMaxMaterials> rows {};
+    std::atomic<std::size_t> count;
+    std::mutex adding;
+    std::deque<std::u16string> texts; // the own materials' keys, names and units
+};
+
+MaterialTable &table()
+{
+    static MaterialTable t;
+    return t;
+}
+
+std::u16string_view viewOf(const QString &text)
+{
+    return { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) };
+}
+} // namespace
+
 std::span<const Material> materials()
 {
-    return kMaterials;
+    MaterialTable &t = table();
+    return { t.rows.data(), t.count.load(std::memory_order_acquire) };
+}
+
+QString ownMaterialKey(const QString &name, const QString &unit)
+{
+    return u"own:"_s + unit.trimmed() + u':' + name.trimmed();
+}
+
+const Material *ownMaterial(const QString &name, const QString &unit)
+{
+    const QString key = ownMaterialKey(name, unit);
+    if (const Material *known = findMaterial(key))
+        return known;
+    MaterialTable &t = table();
+    const std::lock_guard lock(t.adding);
+    const std::size_t n = t.count.load();
+    for (std::size_t i = kMaterials.size(); i < n; ++i) // added since the look above
+        if (key == QStringView(t.rows[i].key))
+            return &t.rows[i];
+    if (n == kMaxMaterials)
+        return nullptr;
+    const auto kept = [&](const QString &text) { return t.texts.emplace_back(viewOf(text)).c_str(); };
+    t.rows[n] = Material { kept(key), kept(name.trimmed()), kept(unit.trimmed()) };
+    t.count.store(n + 1, std::memory_order_release);
+    return &t.rows[n];
+}
+
+bool isOwnMaterial(const Material &material)
+{
+    return QStringView(material.key).startsWith(u"own:");
 }
 
 std::span<const ResultCaption> resultCaptions()
@@ -97,7 +163,7 @@ const ResultCaption *findResultCaption(const QString &caption)
 
 const Material *findMaterial(const QString &key)
 {
-    for (const Material &m : kMaterials) {
+    for (const Material &m : materials()) {
         if (key == QStringView(m.key))
             return &m;
     }

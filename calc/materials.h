@@ -20,9 +20,20 @@ struct ResultCaption {
     ResultMeaning meaning;
 };
 
+// The materials: the program's own table, then the ones the firm's works named, in the order
+// they were first met. An index into it never changes.
 std::span<const Material> materials();
+// The most materials there can be, the program's and the firm's together.
+inline constexpr std::size_t kMaxMaterials = 4096;
 std::span<const ResultCaption> resultCaptions();
 
 // nullptr for a caption that is not in the table.
 const ResultCaption *findResultCaption(const QString &caption);
 const Material *findMaterial(const QString &key);
+
+// A material a firm's work names that the table lacks: its key is made of its unit and name, so
+// a name with two units is two materials that never add up. Added to materials() when first
+// asked for; nullptr when the table is full. Safe from any thread.
+QString ownMaterialKey(const QString &name, const QString &unit);
+const Material *ownMaterial(const QString &name, const QString &unit);
+bool isOwnMaterial(const Material &material);

@@ -9,6 +9,7 @@
 #include "calc/calculator.h"
 #include "calc/materials.h"
 #include "calc/norm_table.h"
+#include "files/firm_work_json.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -132,8 +133,9 @@ void appendNormSet(QByteArray &out, const NormSet &set, const std::vector<std::s
 }
 
 // One position as a JSON object on one line, its keys in alphabetical order. `normSet` is the
-// place of its figures in the file's list of sets, -1 for the built-in set.
-void appendPosition(QByteArray &out, const StatementPosition &p, int normSet)
+// place of its figures in the file's list of sets, -1 for the built-in set; `firmWork` the place
+// of its work in the file's list of the firm's works, -1 for a calculator of the program.
+void appendPosition(QByteArray &out, const StatementPosition &p, int normSet, int firmWork)
 {
     const Calculation &c = p.calculation;
     out += "{\"calculator\":";
@@ -142,6 +144,8 @@ void appendPosition(QByteArray &out, const StatementPosition &p, int normSet)
     out += ",\"count\":" + QByteArray::number(p.count);
     out += ",\"decimal_separator\":";
     appendString(out, QString(c.request.separator));
+    if (firmWork >= 0)
+        out += ",\"firm_work\":" + QByteArray::number(firmWork);
     out += ",\"inputs\":[";
     for (qsizetype i = 0; i < c.request.texts.size(); ++i) {
         if (i > 0)
@@ -409,14 +413,32 @@ private:
 };
 
 StatementPosition readPosition(const QJsonValue &value, qsizetype index,
-    std::optional<Calculation> *recomputed, SharedTexts &shared, const std::vector<NormSet> &sets,
-    const NormSet &current)
+    std::optional<Calculation> *recomputed, SharedTexts &shared, const OpenedJob &job,
+    const CurrentFigures &currentFigures)
 {
+    const std::vector<NormSet> &sets = job.normSets;
+    const NormSet &current = currentFigures.set;
     if (!value.isObject())
         refuse(index, u"это не запись позиции"_s);
     const QJsonObject o = value.toObject();
     const QString id = requiredString(o, u"calculator"_s, index, 100);
-    const Calculator *calculator = findCalculator(id);
+    // A firm's work: the definition the file keeps. Its today's definition, where it is another.
+    const Calculator *calculator = nullptr;
+    const Calculator *today = nullptr;
+    if (o.contains(u"firm_work"_s)) {
+        const FirmWork &work = job.works.at(std::size_t(
+            requiredInteger(o, u"firm_work"_s, index, 0, int(job.works.size()) - 1)));
+        if (work.id != id)
+            refuse(index, u"работа предприятия «%1» не та, что названа в позиции"_s.arg(work.id));
+        calculator = &firmCalculator(work);
+        if (currentFigures.works)
+            for (const FirmWork &now : *currentFigures.works)
+                if (now.id == work.id && now != work
+                    && now.fieldCaptions().size() == work.fieldCaptions().size())
+                    today = &firmCalculator(now);
+    } else {
+        calculator = findCalculator(id);
+    }
     if (!calculator)
         refuse(index, u"неизвестный расчет «%1»"_s.arg(id));
 
@@ -453,24 +475,24 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
 
     // Computed again with those figures; the numbers stored are kept, the computed ones beside
     // them where they differ.
-    Calculation today;
+    Calculation computed;
     try {
-        today = (*calculator)(request, *figures);
+        computed = (*calculator)(request, *figures);
     } catch (const AppError &e) {
         refuse(index, u"исходные данные не дают расчета: %1"_s.arg(e.message()));
     } catch (const std::logic_error &) {
         refuse(index, u"в наборе норм нет нормы, нужной расчету «%1»"_s.arg(id));
     }
-    shared.share(today);
+    shared.share(computed);
     const QJsonValue results = o.value(u"results"_s);
-    if (!results.isArray() || results.toArray().size() != today.results.size())
+    if (!results.isArray() || results.toArray().size() != computed.results.size())
         refuse(index, u"результаты не совпадают по составу с расчетом «%1»"_s.arg(id));
-    Calculation stored = today;
+    Calculation stored = computed;
     bool same = true;
     const QJsonArray list = results.toArray();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QJsonObject r = list.at(i).toObject();
-        const CalculationResult &result = today.results.at(i);
+        const CalculationResult &result = computed.results.at(i);
         const QJsonValue v = r.value(u"value"_s);
         if (r.value(u"caption"_s).toString() != result.caption || !v.isDouble()
             || !std::isfinite(v.toDouble()) || !r.value(u"text"_s).isString())
@@ -489,7 +511,16 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
     stored.results.squeeze();
     // Figures other than the ones new calculations take: the position is offered the current
     // ones, as it is for numbers today's program computes otherwise.
-    if (!sameFigures(*figures, current, stored)) {
+    if (today) {
+        // The work was changed since: today's definition is offered.
+        try {
+            Calculation now = (*today)(request, current);
+            shared.share(now);
+            *recomputed = std::move(now);
+        } catch (const AppError &) {
+            // Today's definition cannot compute these inputs: nothing is offered.
+        }
+    } else if (!sameFigures(*figures, current, stored)) {
         try {
             Calculation now = (*calculator)(request, current);
             shared.share(now);
@@ -498,7 +529,7 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
             // The current set cannot compute it (it lacks a figure): nothing is offered.
         }
     } else if (!same) {
-        *recomputed = std::move(today);
+        *recomputed = std::move(computed);
     }
     p.calculation = std::move(stored);
     return p;
@@ -555,7 +586,21 @@ QByteArray jobFileBytes(
             used.emplace_back(c.calculator->id);
         setOf[std::size_t(i)] = int(s);
     }
-    const int version = !sets.empty() ? 3 : order.isDefault() ? 1 : 2;
+    // The firm's works positions are made with, in the order of their first positions.
+    std::vector<const FirmWork *> works;
+    std::vector<int> workOf(std::size_t(statement.size()), -1);
+    for (int i = 0; i < statement.size(); ++i) {
+        const FirmWork *work = statement.at(i).calculation.calculator->firmWork;
+        if (!work)
+            continue;
+        std::size_t w = 0;
+        while (w < works.size() && works[w] != work)
+            ++w;
+        if (w == works.size())
+            works.push_back(work);
+        workOf[std::size_t(i)] = int(w);
+    }
+    const int version = !works.empty() ? 4 : !sets.empty() ? 3 : order.isDefault() ? 1 : 2;
     out += "{\"format\": ";
     appendString(out, QString::fromLatin1(kJobFormatName));
     out += ", \"schema_version\": " + QByteArray::number(version) + ",\n";
@@ -583,10 +628,18 @@ QByteArray jobFileBytes(
         }
         out += "\n ],\n";
     }
+    if (!works.empty()) {
+        out += " \"works\": [";
+        for (std::size_t w = 0; w < works.size(); ++w) {
+            out += w == 0 ? "\n  " : ",\n  ";
+            out += firmWorkJson(*works[w]);
+        }
+        out += "\n ],\n";
+    }
     out += " \"positions\": [";
     for (int i = 0; i < statement.size(); ++i) {
         out += i == 0 ? "\n  " : ",\n  ";
-        appendPosition(out, statement.at(i), setOf[std::size_t(i)]);
+        appendPosition(out, statement.at(i), setOf[std::size_t(i)], workOf[std::size_t(i)]);
     }
     out += "\n ]\n}\n";
     return out;
@@ -743,6 +796,19 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
     job.schemaVersion = static_cast<int>(v);
     job.recoveryOf = root.value(u"recovery_of"_s).toString();
     job.savedAt = QDateTime::fromString(root.value(u"saved_at"_s).toString(), Qt::ISODate);
+    // The works first: the order may name the materials of their own.
+    const QJsonValue works = root.value(u"works"_s);
+    if (!works.isUndefined() && !works.isArray())
+        throw AppError(u"файл поврежден: работы предприятия — это не список"_s);
+    for (const QJsonValue &w : works.toArray()) {
+        try {
+            job.works.push_back(firmWorkFromJson(w, job.works));
+        } catch (const AppError &e) {
+            throw AppError(u"файл поврежден: "_s + e.message());
+        }
+        for (const FirmResource &r : job.works.back().resources)
+            resourceMaterial(r);
+    }
     job.order = readOrder(root.value(u"order"_s));
     job.normSets = readNormSets(root.value(u"norm_sets"_s));
     job.positions.reserve(static_cast<std::size_t>(positions));
@@ -764,7 +830,7 @@ constexpr qsizetype kProgressStep = 256;
 class PositionReader {
 public:
     PositionReader(
-        const QByteArray &bytes, const JobLayout &layout, OpenedJob &job, const NormSet &current)
+        const QByteArray &bytes, const JobLayout &layout, OpenedJob &job, const CurrentFigures &current)
         : m_bytes(bytes)
         , m_current(current)
         , m_layout(layout)
@@ -858,7 +924,7 @@ private:
                     failure.notJson = true;
                 } else {
                     m_job.positions[std::size_t(i)] = readPosition(one.object(), i,
-                        &m_job.recomputed[std::size_t(i)], shared, m_job.normSets, m_current);
+                        &m_job.recomputed[std::size_t(i)], shared, m_job, m_current);
                 }
             } catch (...) {
                 failure.error = std::current_exception();
@@ -873,7 +939,7 @@ private:
     }
 
     const QByteArray &m_bytes;
-    const NormSet &m_current;
+    const CurrentFigures &m_current;
     const JobLayout &m_layout;
     OpenedJob &m_job;
     const qsizetype m_count;
@@ -888,7 +954,7 @@ private:
 } // namespace
 
 OpenedJob readJobFile(
-    const QByteArray &bytes, const JobReadProgress &progress, const NormSet &current)
+    const QByteArray &bytes, const JobReadProgress &progress, const CurrentFigures &current)
 {
     const std::optional<JobLayout> layout = layoutOf(bytes);
     if (layout) {
@@ -909,7 +975,7 @@ OpenedJob readJobFile(
     SharedTexts shared;
     for (qsizetype i = 0; i < list.size(); ++i) {
         job.positions.push_back(readPosition(
-            list.at(i), i, &job.recomputed[std::size_t(i)], shared, job.normSets, current));
+            list.at(i), i, &job.recomputed[std::size_t(i)], shared, job, current));
         if (progress && i % kProgressStep == 0 && !progress(i, list.size()))
             throw FileReadCancelled();
     }
@@ -917,7 +983,8 @@ OpenedJob readJobFile(
 }
 
 OpenedJob openJobFile(
-    const QString &path, FileStamp *stamp, const JobReadProgress &progress, const NormSet &current)
+    const QString &path, FileStamp *stamp, const JobReadProgress &progress,
+    const CurrentFigures &current)
 {
     const QString name = QFileInfo(path).fileName();
     // Reading is the first half of the way, computing the positions again the second.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/file_read.h"
+#include "calc/firm_work.h"
 #include "job/statement.h"
 
 #include <QByteArray>
@@ -15,8 +16,9 @@
 #include <vector>
 
 // Version 2 adds the job's order figures, version 3 the figures of norm sets other than the
-// built-in one its positions rest on; a job is written in the lowest version that holds it.
-inline constexpr int kJobSchemaVersion = 3;
+// built-in one its positions rest on, version 4 the definitions of the firm's works its
+// positions are made with; a job is written in the lowest version that holds it.
+inline constexpr int kJobSchemaVersion = 4;
 inline constexpr const char *kJobFormatName = "kladomer-job";
 inline constexpr const char16_t *kJobExtension = u".kladomer";
 // The largest job file read: far beyond a million positions' worth of inputs.
@@ -29,6 +31,7 @@ struct OpenedJob {
     std::vector<std::optional<Calculation>> recomputed; // one per position; empty: the same
     JobOrder order; // reserves, prices and VAT rate (the defaults in a version 1 file)
     std::vector<NormSet> normSets; // the sets of figures the file keeps (version 3)
+    std::vector<FirmWork> works; // the firm's works the file keeps (version 4)
     int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
     QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
     QDateTime savedAt; // as written in the file; invalid when it holds none
@@ -53,9 +56,21 @@ QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt,
 // Each position is computed with the figures it was computed with (the file's set, or the
 // built-in one); where those differ from `current`, the set new calculations take, the position is
 // offered `current`'s record as one whose numbers changed.
+// A position made with a firm's work whose definition `current.works` holds otherwise is offered
+// the record of today's definition, when its fields are still the same.
 using JobReadProgress = ReadProgress;
+struct CurrentFigures {
+    CurrentFigures(const NormSet &norms = NormSet::builtIn(),
+        const std::vector<FirmWork> *firmWorks = nullptr)
+        : set(norms)
+        , works(firmWorks)
+    {
+    }
+    NormSet set; // the set new calculations take
+    const std::vector<FirmWork> *works; // the firm's works now; nullptr: not compared
+};
 OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress = {},
-    const NormSet &current = NormSet::builtIn());
+    const CurrentFigures &current = {});
 
 // The file at the path, read whole (a regular file only, never more than kMaxJobFileBytes); a
 // failure's message names the file. `stamp` gets what the file was when it was read. A file that
@@ -64,7 +79,7 @@ OpenedJob readJobFile(const QByteArray &bytes, const JobReadProgress &progress =
 // its total, and may stop it (FileReadCancelled).
 inline constexpr int kRereadDelayMs = 300;
 OpenedJob openJobFile(const QString &path, FileStamp *stamp = nullptr,
-    const JobReadProgress &progress = {}, const NormSet &current = NormSet::builtIn());
+    const JobReadProgress &progress = {}, const CurrentFigures &current = {});
 // What an offer of a recovery copy shows of a job file, read without its positions: the job it
 // is a copy of, when it was written and how many positions it holds. Throws AppError when the
 // file cannot be read or is no job.

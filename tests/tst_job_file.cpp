@@ -247,9 +247,9 @@ void TestJobFile::damagedOrderFiguresAreRefused()
 void TestJobFile::newerVersionIsRefused()
 {
     QByteArray bytes = jobFileBytes(jobOfEveryKind(), kSavedAt);
-    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 4,");
+    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 5,");
     QCOMPARE(refusal(bytes),
-        u"файл записан более новой версией программы (формат 4, эта версия читает формат до 3); "
+        u"файл записан более новой версией программы (формат 5, эта версия читает формат до 4); "
         u"откройте его в новой версии"_s);
 }
 
