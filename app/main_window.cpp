@@ -19,6 +19,7 @@
 #include "navigation/section_tree.h"
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
+#include "pages/firm_work_page.h"
 #include "pages/foundation_page.h"
 #include "pages/masonry_page.h"
 #include "pages/page_kit.h"
@@ -120,6 +121,7 @@ TForm1::TForm1(QWidget *parent)
     normSetPanel->setVisible(false);
     statusBar()->addPermanentWidget(normSetPanel);
     m_norms = new NormBook(normSetPath(), this);
+    connect(m_norms, &NormBook::worksChanged, this, guarded([this] { showFirmWorks(); }));
     connect(m_norms, &NormBook::currentChanged, this, &TForm1::updateNormSetPanel);
     statusBar()->setSizeGripEnabled(true);
     statusBar()->setObjectName(u"StatusBar1"_s);
@@ -317,10 +319,16 @@ QWidget *TForm1::page(Page which)
             &TForm1::updateAddToStatement);
         calculator->takeNormsFrom([this] { return m_norms->current(); });
     }
+    placeAfterTree(slot);
+    return slot;
+}
+
+void TForm1::placeAfterTree(QWidget *page)
+{
     // The new page's widgets joined the end of the keyboard order; they belong right after the
     // tree, where Tab from the tree reaches the page shown.
     QList<QWidget *> order;
-    for (QWidget *w = slot->nextInFocusChain(); slot->isAncestorOf(w); w = w->nextInFocusChain()) {
+    for (QWidget *w = page->nextInFocusChain(); page->isAncestorOf(w); w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus)
             order << w;
     }
@@ -329,7 +337,6 @@ QWidget *TForm1::page(Page which)
         setTabOrder(previous, w);
         previous = w;
     }
-    return slot;
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -514,6 +521,58 @@ void TForm1::takeNormsAtStart()
     if (const QString problem = m_norms->takeLoadProblem(); !problem.isEmpty())
         reportError(problem);
     updateNormSetPanel();
+    showFirmWorks();
+}
+
+void TForm1::showFirmWorks()
+{
+    const int selected = TreeView1->selectedIndex();
+    const int work = TreeView1->firmWorkOf(selected);
+    const QString selectedId = work >= 0 && std::size_t(work) < m_shownWorks.size()
+        ? m_shownWorks[std::size_t(work)]
+        : QString();
+    const bool firmNodeSelected = selected >= kNodeCount;
+    const std::vector<FirmWork> &works = m_norms->works();
+    TreeView1->setFirmWorks(works);
+    m_shownWorks.clear();
+    for (const FirmWork &w : works)
+        m_shownWorks.push_back(w.id);
+    // Pages of works changed or gone go; a page is made again from today's definition.
+    for (auto it = m_firmPages.begin(); it != m_firmPages.end();) {
+        const auto now = std::find_if(
+            works.begin(), works.end(), [&](const FirmWork &w) { return w.id == it->first; });
+        if (now == works.end() || *now != it->second->work()) {
+            if (PageControl1->currentWidget() == it->second)
+                PageControl1->setCurrentWidget(m_home);
+            it->second->deleteLater();
+            it = m_firmPages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!firmNodeSelected)
+        return;
+    // The work selected stays selected when it is still there; else the home page.
+    for (int i = kNodeCount; i < TreeView1->nodeCount(); ++i)
+        if (const int w = TreeView1->firmWorkOf(i);
+            w >= 0 && !selectedId.isEmpty() && works[std::size_t(w)].id == selectedId) {
+            TreeView1->selectIndex(i);
+            return;
+        }
+    TreeView1->selectIndex(kHomeNode);
+}
+
+FirmWorkPage *TForm1::firmWorkPage(const FirmWork &work)
+{
+    FirmWorkPage *&slot = m_firmPages[work.id];
+    if (slot)
+        return slot;
+    slot = new FirmWorkPage(work, m_log);
+    slot->setObjectName(u"firmWorkPage"_s);
+    PageControl1->addWidget(slot);
+    connect(slot, &CalculatorPage::shownCalculationChanged, this, &TForm1::updateAddToStatement);
+    placeAfterTree(slot);
+    return slot;
 }
 
 void TForm1::updateNormSetPanel()
@@ -626,7 +685,8 @@ void TForm1::restoreJob(const OrphanedCopy &copy)
 {
     Statement statement;
     QString jobPath;
-    const NormSet current = m_norms->current();
+    const std::vector<FirmWork> works = m_norms->works();
+    const CurrentFigures current(m_norms->current(), &works);
     try {
         runWithProgress(this, u"Восстанавливается ведомость «%1»…"_s.arg(recoveryJobName(copy)),
             [&](const ReadProgress &progress) {
@@ -702,6 +762,21 @@ void TForm1::routeSelected(RouteCause cause)
     const int index = TreeView1->selectedIndex();
     if (index < 0)
         return;
+    if (index >= kNodeCount) {
+        // A firm's work opens its page; a branch of the firm's works is a section.
+        const QString text = TreeView1->node(index)->text(0);
+        StatusPanel0->setText(u"Текущий расчет: "_s + text);
+        const int work = TreeView1->firmWorkOf(index);
+        if (work >= 0) {
+            PageControl1->setCurrentWidget(firmWorkPage(m_norms->works().at(std::size_t(work))));
+        } else {
+            showPage(Page::Section);
+            setSectionName(text);
+        }
+        if (cause == RouteCause::Click)
+            m_log.append(selectionLine(text));
+        return;
+    }
     StatusPanel0->setText(u"Текущий расчет: "_s + nodeText(index));
     routeNode(index, cause, decimalSeparator(), *this);
     if (cause == RouteCause::Click)
@@ -723,11 +798,11 @@ void TForm1::step(int delta)
     const int index = TreeView1->selectedIndex();
     if (index < 0)
         return;
-    const int target = stepTarget(index, delta);
+    const int target = stepTarget(index, delta, TreeView1->nodeCount());
     if (target != index)
         TreeView1->selectIndex(target); // runs TreeView1Change before going on
     TreeView1->setFocus(Qt::OtherFocusReason);
-    m_log.append(moveLine(TreeView1->selectedIndex()));
+    m_log.append(moveLine(TreeView1->node(TreeView1->selectedIndex())->text(0)));
 }
 
 void TForm1::ToolButton8Click()

@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ class QLabel;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
+class FirmWorkPage;
+struct FirmWork;
 class FoundationPage;
 class HomePage;
 class JobDocument;
@@ -170,11 +173,22 @@ private:
     // After the first frame: the firm's norm file is read, a damaged one told once.
     void takeNormsAtStart();
     void updateNormSetPanel();
+    // The firm's works in the tree, as the norm book has them now.
+    void showFirmWorks();
+    void placeAfterTree(QWidget *page);
 
+public:
+    // The page of a firm's work, made the first time it is shown; made again after the work
+    // changed.
+    FirmWorkPage *firmWorkPage(const FirmWork &work);
+
+private:
     CalculationLog m_log;
     NormBook *m_norms;
     HomePage *m_home = nullptr;
     std::array<QWidget *, kPageCount> m_pages {}; // by Page; null until built
+    std::map<QString, FirmWorkPage *> m_firmPages; // by the work's id
+    std::vector<QString> m_shownWorks; // the ids of the works in the tree, in its order
     QString m_currentTimeText;
     QString m_currentDateText;
     bool m_shown = false;

@@ -144,8 +144,9 @@ QStringList firmWorkRefusals(const FirmWork &work, const std::vector<FirmWork> &
         if (!r.reserve.trimmed().isEmpty()) {
             QString figure;
             if (!checkNormFigure(r.reserve, &figure).isEmpty() || ReadNumber(figure, u',') > 100)
-                refusals << where + u": запас «%1»: нужно число процентов от 0 до 100"_s.arg(
-                              r.reserve.trimmed());
+                refusals << where
+                        + u": запас «%1»: нужно число процентов от 0 до 100"_s.arg(
+                            r.reserve.trimmed());
         }
     }
     return refusals;
@@ -194,8 +195,8 @@ Calculation computeFirmWork(const FirmWork &work, const CalculationRequest &requ
         const FirmResource &r = work.resources[i];
         const Material *found = resourceMaterial(r);
         if (!found)
-            throw AppError(u"Материалов больше %1: новый материал «%2» не добавлен"_s.arg(
-                kMaxMaterials)
+            throw AppError(
+                u"Материалов больше %1: новый материал «%2» не добавлен"_s.arg(kMaxMaterials)
                     .arg(r.newMaterial));
         const Material &m = *found;
         Extended value = quantity * figureOf(r.figure);

@@ -60,11 +60,11 @@ std::optional<int> wholeNumber(const QString &text, int fallback)
 
 QStringList firmWorkTableColumns()
 {
-    return { u"Код работы"_s, u"Работа"_s, u"Ветвь дерева"_s, u"Единица работ"_s,
-        u"Измеритель"_s, u"Размер 1"_s, u"Единица размера 1"_s, u"Размер 2"_s,
-        u"Единица размера 2"_s, u"Размер 3"_s, u"Единица размера 3"_s, u"Проемов"_s,
-        u"Материал"_s, u"Новый материал"_s, u"Единица"_s, u"Норма на измеритель"_s,
-        u"Источник"_s, u"Статус"_s, u"Запас, %"_s, u"Упаковка"_s, u"Значащих цифр"_s };
+    return { u"Код работы"_s, u"Работа"_s, u"Ветвь дерева"_s, u"Единица работ"_s, u"Измеритель"_s,
+        u"Размер 1"_s, u"Единица размера 1"_s, u"Размер 2"_s, u"Единица размера 2"_s, u"Размер 3"_s,
+        u"Единица размера 3"_s, u"Проемов"_s, u"Материал"_s, u"Новый материал"_s, u"Единица"_s,
+        u"Норма на измеритель"_s, u"Источник"_s, u"Статус"_s, u"Запас, %"_s, u"Упаковка"_s,
+        u"Значащих цифр"_s };
 }
 
 QList<QStringList> firmWorkTableRows(const std::vector<FirmWork> &works)
@@ -82,7 +82,8 @@ QList<QStringList> firmWorkTableRows(const std::vector<FirmWork> &works)
     return rows;
 }
 
-FirmWorkImport firmWorksFromRows(const QList<QStringList> &rows, const std::vector<FirmWork> &others)
+FirmWorkImport firmWorksFromRows(
+    const QList<QStringList> &rows, const std::vector<FirmWork> &others)
 {
     FirmWorkImport result;
     const QStringList columns = firmWorkTableColumns();
@@ -102,7 +103,8 @@ FirmWorkImport firmWorksFromRows(const QList<QStringList> &rows, const std::vect
     std::map<QString, std::size_t> byId;
     for (qsizetype i = 1; i < rows.size(); ++i) {
         QStringList row = rows[i];
-        if (std::all_of(row.begin(), row.end(), [](const QString &c) { return c.trimmed().isEmpty(); }))
+        if (std::all_of(
+                row.begin(), row.end(), [](const QString &c) { return c.trimmed().isEmpty(); }))
             continue; // an empty line between rows
         while (row.size() < ColumnCount)
             row << QString();
@@ -126,8 +128,8 @@ FirmWorkImport firmWorksFromRows(const QList<QStringList> &rows, const std::vect
             }
             const std::optional<int> openings = wholeNumber(row[Openings], 0);
             if (!openings)
-                r.faults << u"строка %1: работа «%2»: число проемов «%3» не целое"_s.arg(line)
-                                .arg(id, row[Openings].trimmed());
+                r.faults << u"строка %1: работа «%2»: число проемов «%3» не целое"_s.arg(line).arg(
+                    id, row[Openings].trimmed());
             w.openings = openings.value_or(0);
             read.push_back(std::move(r));
         }
@@ -145,12 +147,14 @@ FirmWorkImport firmWorksFromRows(const QList<QStringList> &rows, const std::vect
         r.unit = row[Unit].trimmed();
         QString figure;
         r.figure = checkNormFigure(row[Figure], &figure).isEmpty() ? figure : row[Figure].trimmed();
-        r.source = row[Source].trimmed().isEmpty() ? QString::fromUtf16(kNoSource) : row[Source].trimmed();
+        r.source = row[Source].trimmed().isEmpty() ? QString::fromUtf16(kNoSource)
+                                                   : row[Source].trimmed();
         if (!normStatusOf(row[Status].trimmed(), &r.status))
             work.faults << u"строка %1: работа «%2»: неизвестный статус «%3»"_s.arg(line).arg(
                 id, row[Status].trimmed());
         QString reserve;
-        r.reserve = row[Reserve].trimmed().isEmpty() || !checkNormFigure(row[Reserve], &reserve).isEmpty()
+        r.reserve
+            = row[Reserve].trimmed().isEmpty() || !checkNormFigure(row[Reserve], &reserve).isEmpty()
             ? row[Reserve].trimmed()
             : reserve;
         const std::optional<int> pack = wholeNumber(row[PackUnits], 0);

@@ -136,7 +136,8 @@ const Material *ownMaterial(const QString &name, const QString &unit)
             return &t.rows[i];
     if (n == kMaxMaterials)
         return nullptr;
-    const auto kept = [&](const QString &text) { return t.texts.emplace_back(viewOf(text)).c_str(); };
+    const auto kept
+        = [&](const QString &text) { return t.texts.emplace_back(viewOf(text)).c_str(); };
     t.rows[n] = Material { kept(key), kept(name.trimmed()), kept(unit.trimmed()) };
     t.count.store(n + 1, std::memory_order_release);
     return &t.rows[n];

@@ -426,8 +426,8 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
     const Calculator *calculator = nullptr;
     const Calculator *today = nullptr;
     if (o.contains(u"firm_work"_s)) {
-        const FirmWork &work = job.works.at(std::size_t(
-            requiredInteger(o, u"firm_work"_s, index, 0, int(job.works.size()) - 1)));
+        const FirmWork &work = job.works.at(
+            std::size_t(requiredInteger(o, u"firm_work"_s, index, 0, int(job.works.size()) - 1)));
         if (work.id != id)
             refuse(index, u"работа предприятия «%1» не та, что названа в позиции"_s.arg(work.id));
         calculator = &firmCalculator(work);
@@ -829,8 +829,8 @@ constexpr qsizetype kProgressStep = 256;
 // it must be: the whole file's parse then says what is wrong.
 class PositionReader {
 public:
-    PositionReader(
-        const QByteArray &bytes, const JobLayout &layout, OpenedJob &job, const CurrentFigures &current)
+    PositionReader(const QByteArray &bytes, const JobLayout &layout, OpenedJob &job,
+        const CurrentFigures &current)
         : m_bytes(bytes)
         , m_current(current)
         , m_layout(layout)
@@ -974,16 +974,15 @@ OpenedJob readJobFile(
     OpenedJob job = readRoot(rootObject, list.size());
     SharedTexts shared;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        job.positions.push_back(readPosition(
-            list.at(i), i, &job.recomputed[std::size_t(i)], shared, job, current));
+        job.positions.push_back(
+            readPosition(list.at(i), i, &job.recomputed[std::size_t(i)], shared, job, current));
         if (progress && i % kProgressStep == 0 && !progress(i, list.size()))
             throw FileReadCancelled();
     }
     return job;
 }
 
-OpenedJob openJobFile(
-    const QString &path, FileStamp *stamp, const JobReadProgress &progress,
+OpenedJob openJobFile(const QString &path, FileStamp *stamp, const JobReadProgress &progress,
     const CurrentFigures &current)
 {
     const QString name = QFileInfo(path).fileName();

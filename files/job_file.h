@@ -60,8 +60,8 @@ QByteArray jobFileBytes(const Statement &statement, const QDateTime &savedAt,
 // the record of today's definition, when its fields are still the same.
 using JobReadProgress = ReadProgress;
 struct CurrentFigures {
-    CurrentFigures(const NormSet &norms = NormSet::builtIn(),
-        const std::vector<FirmWork> *firmWorks = nullptr)
+    CurrentFigures(
+        const NormSet &norms = NormSet::builtIn(), const std::vector<FirmWork> *firmWorks = nullptr)
         : set(norms)
         , works(firmWorks)
     {

@@ -1,6 +1,8 @@
 // Positions, their material quantities and the totals by material.
 #include "job/statement.h"
 
+#include "calc/calculator.h"
+
 #include "calc/materials.h"
 #include "calc/number_rules.h"
 
@@ -224,6 +226,26 @@ std::vector<MaterialQuantity> Statement::totals(QChar separator) const
             out.push_back(storedQuantity(static_cast<int>(i), sums[i], precisions[i], separator));
     }
     return out;
+}
+
+std::vector<std::pair<int, const Calculator *>> Statement::positionsOffWorks(
+    const std::vector<FirmWork> &works) const
+{
+    std::vector<std::pair<int, const Calculator *>> rows;
+    for (int i = 0; i < size(); ++i) {
+        const Calculator *calculator = at(i).calculation.calculator;
+        if (!calculator || !calculator->firmWork)
+            continue;
+        const FirmWork &made = *calculator->firmWork;
+        const auto now = std::find_if(
+            works.begin(), works.end(), [&](const FirmWork &w) { return w.id == made.id; });
+        if (now != works.end() && *now == made)
+            continue;
+        const bool fits
+            = now != works.end() && now->fieldCaptions().size() == made.fieldCaptions().size();
+        rows.emplace_back(i, fits ? &firmCalculator(*now) : nullptr);
+    }
+    return rows;
 }
 
 std::vector<int> Statement::positionsOffNorms(const NormSet &current) const

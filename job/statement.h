@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/calculation.h"
+#include "calc/firm_work.h"
 #include "job/job_order.h"
 #include "job/material_quantity.h"
 
@@ -54,6 +55,11 @@ public:
     // The positions whose figures differ from `current`'s (each compared once per set, calculator
     // and choice), in order.
     std::vector<int> positionsOffNorms(const NormSet &current) const;
+    // The positions made with a firm's work whose definition in `works` is another now, each with
+    // the calculator of today's definition (nullptr where it was deleted, or its fields are
+    // others and the inputs no longer fit it), in order.
+    std::vector<std::pair<int, const Calculator *>> positionsOffWorks(
+        const std::vector<FirmWork> &works) const;
 
     // What to order and the prices applied: the job's own figures, kept with its positions.
     const JobOrder &order() const { return m_order; }

@@ -5,18 +5,28 @@ using namespace Qt::StringLiterals;
 
 QString selectionLine(int nodeIndex)
 {
-    return u"Выбрано:  "_s + nodeText(nodeIndex);
+    return selectionLine(nodeText(nodeIndex));
+}
+
+QString selectionLine(const QString &text)
+{
+    return u"Выбрано:  "_s + text;
 }
 
 QString moveLine(int nodeIndex)
 {
-    return u"Перемещение: "_s + nodeText(nodeIndex);
+    return moveLine(nodeText(nodeIndex));
 }
 
-int stepTarget(int nodeIndex, int delta)
+QString moveLine(const QString &text)
+{
+    return u"Перемещение: "_s + text;
+}
+
+int stepTarget(int nodeIndex, int delta, int nodeCount)
 {
     const int target = nodeIndex + delta;
-    return target >= 0 && target < kNodeCount ? target : nodeIndex;
+    return target >= 0 && target < nodeCount ? target : nodeIndex;
 }
 
 QString nodeText(int nodeIndex)

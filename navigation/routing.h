@@ -35,8 +35,10 @@ Page calculatorPage(const Calculator &calculator);
 
 // The log line of a node chosen by a click: "Выбрано:  " (two blanks) and the node's text.
 QString selectionLine(int nodeIndex);
+QString selectionLine(const QString &nodeText);
 // The log line of a Back or Forward step: "Перемещение: " and the node then selected.
 QString moveLine(int nodeIndex);
+QString moveLine(const QString &nodeText);
 // Where Back (-1) or Forward (+1) leads from the node: the neighbour in table order, or the
-// node itself at either end.
-int stepTarget(int nodeIndex, int delta);
+// node itself at either end. The firm's nodes follow the table's.
+int stepTarget(int nodeIndex, int delta, int nodeCount = kNodeCount);

@@ -1,6 +1,7 @@
 // The section tree widget: nodes, book images, auto-expand, click and selection signals.
 #include "navigation/section_tree.h"
 
+#include "calc/firm_work.h"
 #include "navigation/section_nodes.h"
 #include "resources/pictures.h"
 
@@ -38,6 +39,55 @@ SectionTree::SectionTree(QWidget *parent)
     }
     connect(this, &QTreeWidget::itemSelectionChanged, this, &SectionTree::onSelectionChanged);
     updateHighlight();
+}
+
+void SectionTree::setFirmWorks(const std::vector<FirmWork> &works)
+{
+    const QSignalBlocker quiet(this);
+    const QSignalBlocker quietSelection(selectionModel());
+    if (selectedIndex() >= kNodeCount)
+        clearSelection();
+    if (m_previous >= kNodeCount)
+        m_previous = -1;
+    // Works first, then their own branches: deleting a branch deletes what it holds.
+    for (int i = nodeCount() - 1; i >= kNodeCount; --i)
+        if (m_firmWorks[std::size_t(i - kNodeCount)] >= 0)
+            delete m_nodes[i];
+    for (int i = nodeCount() - 1; i >= kNodeCount; --i)
+        if (m_firmWorks[std::size_t(i - kNodeCount)] < 0)
+            delete m_nodes[i];
+    m_nodes.resize(kNodeCount);
+    m_firmWorks.clear();
+    QTreeWidgetItem *about = m_nodes[kAboutNode];
+    for (std::size_t w = 0; w < works.size(); ++w) {
+        const QString branch = works[w].branch.trimmed().isEmpty()
+            ? QString::fromUtf16(kFirmWorkBranch)
+            : works[w].branch.trimmed();
+        QTreeWidgetItem *parent = nullptr;
+        for (int i = 0; i < nodeCount() && !parent; ++i)
+            if (!m_nodes[i]->parent() && m_nodes[i]->text(0) == branch && i != kHomeNode
+                && i != kAboutNode)
+                parent = m_nodes[i];
+        if (!parent) {
+            parent = new QTreeWidgetItem;
+            parent->setText(0, branch);
+            parent->setIcon(0, m_closedBook);
+            insertTopLevelItem(indexOfTopLevelItem(about), parent);
+            m_nodes.append(parent);
+            m_firmWorks.push_back(-1);
+        }
+        auto *item = new QTreeWidgetItem(parent);
+        item->setText(0, works[w].name);
+        item->setIcon(0, m_closedBook);
+        m_nodes.append(item);
+        m_firmWorks.push_back(int(w));
+    }
+}
+
+int SectionTree::firmWorkOf(int index) const
+{
+    return index >= kNodeCount && index < nodeCount() ? m_firmWorks[std::size_t(index - kNodeCount)]
+                                                      : -1;
 }
 
 void SectionTree::updateHighlight()

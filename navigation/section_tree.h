@@ -9,6 +9,10 @@
 #include <QIcon>
 #include <QTreeWidget>
 
+#include <vector>
+
+struct FirmWork;
+
 class SectionTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -16,6 +20,15 @@ public:
 
     int selectedIndex() const; // -1 while no node is selected
     QTreeWidgetItem *node(int index) const { return m_nodes.at(index); }
+    // The fixed nodes, then the firm's: their indices run from kNodeCount on.
+    int nodeCount() const { return int(m_nodes.size()); }
+
+    // The firm's works, each under its branch: the top-level node of that text, or a branch of
+    // its own before «О программе». Replaces the works shown before, without a selection change;
+    // a firm's node that was selected is selected no more.
+    void setFirmWorks(const std::vector<FirmWork> &works);
+    // The place in the works given of a firm's work node; -1 for a branch or a fixed node.
+    int firmWorkOf(int index) const;
 
     // Selects the node (a selection change, so selectionChanged runs before this returns) and
     // opens the branch that holds it.
@@ -46,6 +59,7 @@ private:
     void updateHighlight();
 
     QList<QTreeWidgetItem *> m_nodes;
+    std::vector<int> m_firmWorks; // by node index from kNodeCount on: the work, or -1
     QIcon m_closedBook;
     QIcon m_openBook;
     int m_previous = -1;

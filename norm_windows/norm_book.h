@@ -3,6 +3,7 @@
 // aside untouched, the built-in set is taken, and the reason is told once.
 #pragma once
 
+#include "calc/firm_work.h"
 #include "calc/norms.h"
 
 #include <QDateTime>
@@ -28,6 +29,12 @@ public:
     // Writes the firm's set to its file and takes it; throws AppError when it cannot be written.
     void saveFirm(const NormSet &set);
 
+    // The firm's own works, as saved in their file beside the set's.
+    const std::vector<FirmWork> &works();
+    QString worksPath() const;
+    // Writes the works to their file and takes them; throws AppError when it cannot be written.
+    void saveWorks(std::vector<FirmWork> works);
+
     // Why the firm's file could not be taken, once: empty when it was, or when told already.
     QString takeLoadProblem();
     // Asked before the window shows changes left unsaved when the program was stopped (their
@@ -39,13 +46,17 @@ public:
 signals:
     // The set new calculations take is another one now (chosen, or the firm's saved anew).
     void currentChanged();
+    // The firm's works are others now.
+    void worksChanged();
 
 private:
     void load();
+    void loadWorks();
 
     QString m_path;
     bool m_loaded = false;
     NormSet m_firm;
+    std::vector<FirmWork> m_works;
     NormSet::Kind m_chosen = NormSet::BuiltIn;
     QString m_loadProblem;
 };

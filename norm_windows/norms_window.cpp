@@ -11,6 +11,7 @@
 #include "dialogs/questions.h"
 #include "export/export_module.h"
 #include "files/norm_set_file.h"
+#include "norm_windows/firm_works_panel.h"
 #include "norm_windows/norm_book.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -243,10 +245,57 @@ NormsWindow::NormsWindow(NormBook &book, QWidget *parent)
         box.exec();
     };
 
+    // The figures of the calculations, and the works the firm defined itself.
+    worksPanel = new FirmWorksPanel(m_book);
+    auto *normsPage = new QWidget;
+    auto *normsLayout = new QVBoxLayout(normsPage);
+    normsLayout->setContentsMargins(0, 0, 0, 0);
+    normsLayout->addWidget(setLabel);
+    normsLayout->addWidget(normsTree);
+    tabs = new QTabWidget;
+    tabs->setObjectName(u"normsTabs"_s);
+    tabs->addTab(normsPage, u"Но&рмы расчетов"_s);
+    tabs->addTab(worksPanel, u"Сво&и работы"_s);
+    QMenu *works = menuBar->addMenu(u"&Работы"_s);
+    works->setObjectName(u"WorksMenu"_s);
+    const auto workAction = [&](const QString &text, const char *name, QPushButton *button) {
+        QAction *a = works->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, button] {
+            tabs->setCurrentWidget(worksPanel);
+            button->click();
+        });
+        return a;
+    };
+    addWorkAction = workAction(u"&Добавить работу…"_s, "AddWorkAction", worksPanel->addButton);
+    workAction(u"&Изменить работу…"_s, "EditWorkAction", worksPanel->editButton);
+    workAction(u"&Копировать работу…"_s, "CopyWorkAction", worksPanel->copyButton);
+    workAction(u"&Удалить работу"_s, "DeleteWorkAction", worksPanel->deleteButton);
+    works->addSeparator();
+    const QString worksFilter = u"Работы (*.csv *.xlsx);;CSV (*.csv);;Книга Excel (*.xlsx)"_s;
+    QAction *importWorks = works->addAction(u"И&мпорт работ…"_s);
+    importWorks->setObjectName(u"ImportWorksAction"_s);
+    connect(importWorks, &QAction::triggered, this, guarded([this, worksFilter] {
+        const QString file = askForFilePath(this, u"Импорт работ предприятия"_s, worksFilter,
+            u"data/Работы.csv"_s, QFileDialog::AcceptOpen);
+        if (!file.isEmpty()) {
+            tabs->setCurrentWidget(worksPanel);
+            worksPanel->importFile(file);
+        }
+    }));
+    QAction *exportWorks = works->addAction(u"&Экспорт работ…"_s);
+    exportWorks->setObjectName(u"ExportWorksAction"_s);
+    connect(exportWorks, &QAction::triggered, this, guarded([this] {
+        const QString file = askForFilePath(this, u"Экспорт работ предприятия"_s,
+            u"CSV (*.csv);;Книга Excel (*.xlsx)"_s, u"data/Работы.csv"_s, QFileDialog::AcceptSave);
+        if (!file.isEmpty())
+            worksPanel->exportFile(file);
+    }));
+    connect(tabs, &QTabWidget::currentChanged, this, &NormsWindow::updateActions);
+
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
-    layout->addWidget(setLabel);
-    layout->addWidget(normsTree);
+    layout->addWidget(tabs);
     layout->addLayout(buttons);
     fill();
     normsTree->setCurrentIndex(m_model->index(0, 0));
@@ -354,7 +403,7 @@ void NormsWindow::updateActions()
     const bool firm = m_book.chosen() == NormSet::Firm;
     const int record = currentRecord();
     editAction->setEnabled(record >= 0);
-    editButton->setEnabled(firm);
+    editButton->setEnabled(firm && (!tabs || tabs->currentIndex() == 0));
     restoreAction->setEnabled(record >= 0
         && builtInFigure(m_edited.records()[std::size_t(record)])
             != m_edited.records()[std::size_t(record)].figure);

@@ -10,7 +10,9 @@
 
 #include <functional>
 
+class FirmWorksPanel;
 class NormBook;
+class QTabWidget;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -85,6 +87,9 @@ public:
     QAction *builtInAction, *firmAction, *editAction, *restoreAction, *saveAction, *importAction,
         *exportAction;
     QPushButton *editButton, *saveButton;
+    QTabWidget *tabs = nullptr; // the figures of the calculations; the firm's own works
+    FirmWorksPanel *worksPanel = nullptr;
+    QAction *addWorkAction = nullptr; // «Работы» → «Добавить работу…»
 
 private:
     void fill();

@@ -453,7 +453,10 @@ void StatementWindow::updateButtons()
 
 void StatementWindow::checkNorms()
 {
-    m_offNorms = !m_model->statement().positionsOffNorms(currentNorms()).empty();
+    m_offNorms = !m_model->statement().positionsOffNorms(currentNorms()).empty()
+        || (m_norms
+            && std::ranges::any_of(m_model->statement().positionsOffWorks(m_norms->works()),
+                [](const auto &off) { return off.second != nullptr; }));
     updateButtons();
 }
 
@@ -480,6 +483,25 @@ void StatementWindow::recomputeByCurrentNorms()
             }
         }
     }
+    // Positions of a firm's work changed since take today's definition.
+    if (m_norms)
+        for (const auto &[row, today] : statement.positionsOffWorks(m_norms->works())) {
+            if (!today)
+                continue;
+            const auto done = std::find_if(
+                records.begin(), records.end(), [row](const auto &r) { return r.first == row; });
+            try {
+                Calculation c = (*today)(statement.at(row).calculation.request, current);
+                if (done != records.end())
+                    done->second = std::move(c);
+                else
+                    records.emplace_back(row, std::move(c));
+            } catch (const AppError &) {
+                // Today's definition cannot compute the inputs: the position stays as it is.
+            }
+        }
+    std::sort(records.begin(), records.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
     const std::vector<NormChange> changes = normChanges(statement, off, current);
     if (!changes.empty()) {
         NormChangeDialog dialog(changes, int(records.size()), current, this);
@@ -748,7 +770,8 @@ Statement StatementWindow::readJob(const QString &path, FileStamp *stamp, int *c
     Statement statement;
     // The set new calculations take, as it is now: the positions resting on other figures are
     // offered its numbers.
-    const NormSet current = currentNorms();
+    const std::vector<FirmWork> works = m_norms ? m_norms->works() : std::vector<FirmWork>();
+    const CurrentFigures current(currentNorms(), m_norms ? &works : nullptr);
     runWithProgress(this, u"Открывается ведомость «%1»…"_s.arg(QFileInfo(path).fileName()),
         [&](const ReadProgress &progress) {
             OpenedJob job = ::openJobFile(path, stamp, progress, current);
@@ -1035,6 +1058,7 @@ void StatementWindow::setNormBook(NormBook *book)
     connect(normsMenu, &QMenu::aboutToShow, this, update);
     connect(m_norms, &NormBook::currentChanged, this, update);
     connect(m_norms, &NormBook::currentChanged, this, &StatementWindow::checkNorms);
+    connect(m_norms, &NormBook::worksChanged, this, &StatementWindow::checkNorms);
     checkNorms();
 }
 

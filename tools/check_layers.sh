@@ -41,7 +41,7 @@ found=$( {
     check files "QtCore QtGui" base calc job
     check export any base calc job files
     check dialogs any base
-    check norm_windows any base calc files export dialogs
+    check norm_windows any base calc navigation files export dialogs
     check statement_windows any base calc log job files export dialogs norm_windows
 } )
 if [ -n "$found" ]; then
