@@ -73,6 +73,8 @@ FirmWorkDialog::FirmWorkDialog(const FirmWork &work, std::vector<FirmWork> other
     workUnitEdit->setPlaceholderText(u"м2"_s);
     measureEdit = new QLineEdit(work.measure.isEmpty() ? u"1"_s : work.measure);
     measureEdit->setObjectName(u"workMeasureEdit"_s);
+    measureEdit->setMaximumWidth(120);
+    workUnitEdit->setMaximumWidth(120);
     auto *measureRow = new QHBoxLayout;
     measureRow->addWidget(new QLabel(u"нормы даны на"_s));
     measureRow->addWidget(measureEdit);
@@ -80,6 +82,7 @@ FirmWorkDialog::FirmWorkDialog(const FirmWork &work, std::vector<FirmWork> other
     unitLabel->setBuddy(workUnitEdit);
     measureRow->addWidget(unitLabel);
     measureRow->addWidget(workUnitEdit);
+    measureRow->addStretch(1);
 
     auto *form = new QFormLayout;
     form->addRow(u"&Название:"_s, nameEdit);
@@ -127,7 +130,20 @@ FirmWorkDialog::FirmWorkDialog(const FirmWork &work, std::vector<FirmWork> other
     resourcesTable->setHorizontalHeaderLabels(
         { u"Материал"_s, u"Единица"_s, u"Норма на измеритель"_s, u"Источник"_s, u"Статус"_s,
             u"Запас, %"_s, u"Упаковка"_s, u"Знаков"_s });
-    resourcesTable->horizontalHeader()->setSectionResizeMode(MaterialColumn, QHeaderView::Stretch);
+    QHeaderView *header = resourcesTable->horizontalHeader();
+    header->setSectionResizeMode(MaterialColumn, QHeaderView::Stretch);
+    const QFontMetrics metrics = resourcesTable->fontMetrics();
+    const auto fit = [&](int column, const QString &widest) {
+        header->resizeSection(column, metrics.horizontalAdvance(widest) + 24);
+    };
+    fit(UnitColumn, u"Единица"_s);
+    fit(FigureColumn, u"Норма на измеритель"_s);
+    fit(SourceColumn, u"ГЭСН 15-02-016-03 …"_s);
+    fit(StatusColumn, u"изменено предприятием"_s + u"   "_s);
+    fit(ReserveColumn, u"Запас, %"_s);
+    fit(PackColumn, u"Упаковка"_s);
+    fit(DigitsColumn, u"Знаков"_s);
+    resourcesTable->setWordWrap(false);
     resourcesTable->setMinimumHeight(150);
     for (const FirmResource &r : work.resources)
         addResourceRow(r);
@@ -169,7 +185,7 @@ FirmWorkDialog::FirmWorkDialog(const FirmWork &work, std::vector<FirmWork> other
     layout->addLayout(resourceButtons);
     layout->addWidget(errorLabel);
     layout->addWidget(buttons);
-    resize(860, 600);
+    resize(1060, 600);
 }
 
 void FirmWorkDialog::addResourceRow(const FirmResource &r)

@@ -3,8 +3,10 @@
 // be taken is refused with a word, and fields are read and checked as a page reads them.
 #include "calc/calculator.h"
 #include "calc/firm_work.h"
+#include "calc/firm_work_table.h"
 #include "calc/masonry.h"
 #include "calc/materials.h"
+#include "firm_works.h"
 #include "job/statement.h"
 
 #include <QLocale>
@@ -17,23 +19,9 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(FirmWork)
 
 namespace {
-// Masonry of 1,5 bricks as the firm would type it: per 1 m3, the handbook's figures.
 FirmWork masonryWork()
 {
-    FirmWork w;
-    w.id = u"masonry-360"_s;
-    w.name = u"Кладка стен 1,5 кирпича"_s;
-    w.branch = QString::fromUtf16(kFirmWorkBranch);
-    w.workUnit = u"м3"_s;
-    w.measure = u"1"_s;
-    w.dimensions = { { u"Длина стены"_s, u"м"_s }, { u"Высота стены"_s, u"м"_s },
-        { u"Толщина кладки"_s, u"м"_s } };
-    w.resources = {
-        { u"brick"_s, u"шт."_s, u"395"_s, u"Справочник"_s, NormStatus::ByNorm, 0, 10 },
-        { u"mortar"_s, u"м3"_s, u"0,235"_s, u"Справочник"_s, NormStatus::ByNorm, 0, 4 },
-        { u"wooden_plugs"_s, u"м3"_s, u"0,001"_s, u"Справочник"_s, NormStatus::ByNorm, 0, 4 },
-    };
-    return w;
+    return masonryFirmWork();
 }
 
 // Cement-sand plaster: per 100 m2 of wall.
@@ -69,6 +57,10 @@ private slots:
     void definitionsRefused_data();
     void definitionsRefused();
     void workIsACalculator();
+    void ownMaterialsReserveAndPieces();
+    void tableReadsBackWhole();
+    void tableRowsRefused_data();
+    void tableRowsRefused();
 };
 
 void TestFirmWork::masonryFiguresGiveTheMasonryResults_data()
@@ -223,6 +215,35 @@ void TestFirmWork::definitionsRefused_data()
     QTest::newRow("no dimension")
         << w
         << QStringList { u"Не указано, как вводится объем работ: нужен хотя бы один размер"_s };
+    w = plasterFirmWork();
+    w.id = u"plaster-own"_s; // not the plaster of the works before it
+    w.resources[1].unit = u""_s;
+    QTest::newRow("a new material without its unit")
+        << w
+        << QStringList {
+               u"Материал 2 («Маяк штукатурный 6 мм»): единица нового материала не указана"_s
+           };
+    w = plasterFirmWork();
+    w.id = u"plaster-own"_s; // not the plaster of the works before it
+    w.resources[2].newMaterial = u"Песок"_s;
+    w.resources[2].unit = u"м3"_s;
+    QTest::newRow("a new material the table has")
+        << w
+        << QStringList {
+               u"Материал 3 («Песок»): такой материал уже есть в таблице, выберите его из списка"_s
+           };
+    w = plasterFirmWork();
+    w.id = u"plaster-own"_s; // not the plaster of the works before it
+    w.resources[2] = w.resources[0];
+    QTest::newRow("one material twice")
+        << w << QStringList { u"Материал 3 («Раствор»): этот материал уже указан в строке 1"_s };
+    w = plasterFirmWork();
+    w.id = u"plaster-own"_s; // not the plaster of the works before it
+    w.resources[2].reserve = u"150"_s;
+    QTest::newRow("a reserve over 100 %")
+        << w
+        << QStringList { u"Материал 3 («Грунтовка глубокого проникновения»): запас «150»: нужно "
+                         u"число процентов от 0 до 100"_s };
 }
 
 void TestFirmWork::definitionsRefused()
@@ -268,6 +289,100 @@ void TestFirmWork::workIsACalculator()
     });
     QVERIFY(mortar != totals.end());
     QCOMPARE(mortar->text, u"14,04"_s); // 2 × 5,75 + 10,8 × 0,235
+}
+
+void TestFirmWork::ownMaterialsReserveAndPieces()
+{
+    // 24 × 2,8 m of wall less two openings, 1,5 × 2,1 and 0,9 × 2,1: figures per 100 m2.
+    const FirmWork work = plasterFirmWork();
+    const Calculation c = firmCalculator(work)(
+        { { u"24"_s, u"2,8"_s, u"1,5"_s, u"2,1"_s, u"0,9"_s, u"2,1"_s }, -1, u',' });
+    const Extended area = Extended(storeDouble(Extended(24) * Extended(2.8L)))
+        - storeDouble(Extended(1.5L) * Extended(2.1L))
+        - storeDouble(Extended(0.9L) * Extended(2.1L));
+    const double quantity = storeDouble(area);
+    QCOMPARE(c.results[0].text, u"62,16"_s);
+    QCOMPARE(bitsOf(c.results[0].value), bitsOf(quantity));
+    QCOMPARE(
+        bitsOf(c.results[1].value), bitsOf(storeDouble(quantity * ReadNumber(u"2,3"_s) / 100)));
+    QCOMPARE(c.results[2].value, 28.0); // 27,97 beacons: whole pieces
+    QCOMPARE(bitsOf(c.results[3].value),
+        bitsOf(storeDouble(Extended(quantity) * 15 / 100 * 102 / 100))); // 2 % reserve
+    QCOMPARE(c.results[3].text, u"9,51"_s);
+    // The firm's own materials join the table, and a statement adds them as any other.
+    const Material *beacon = findMaterial(c.results[2].material);
+    QVERIFY(beacon && isOwnMaterial(*beacon));
+    QCOMPARE(QString::fromUtf16(beacon->name), u"Маяк штукатурный 6 мм"_s);
+    QCOMPARE(QString::fromUtf16(beacon->unit), u"шт."_s);
+    QCOMPARE(ownMaterial(u"Маяк штукатурный 6 мм"_s, u"шт."_s), beacon); // one row, not two
+    QVERIFY(ownMaterial(u"Маяк штукатурный 6 мм"_s, u"кг"_s) != beacon); // another unit, another
+    Statement statement;
+    statement.insert(0, StatementPosition { c, u"Стены"_s, 2 });
+    statement.insert(1, StatementPosition { c, u"Стены 2"_s, 1 });
+    const int index = int(beacon - materials().data());
+    bool found = false;
+    for (const MaterialQuantity &t : statement.totals(u','))
+        if (t.material == index) {
+            found = true;
+            QCOMPARE(t.text, u"84"_s);
+        }
+    QVERIFY(found);
+}
+
+void TestFirmWork::tableReadsBackWhole()
+{
+    const std::vector<FirmWork> works { plasterFirmWork(), masonryWork() };
+    const QList<QStringList> rows = firmWorkTableRows(works);
+    QCOMPARE(rows.size(), 1 + 3 + 3); // the header and a row per resource
+    const FirmWorkImport read = firmWorksFromRows(rows);
+    QCOMPARE(read.refused, QStringList());
+    QCOMPARE(read.rows, 6);
+    QVERIFY(read.works == works);
+}
+
+void TestFirmWork::tableRowsRefused_data()
+{
+    QTest::addColumn<int>("row"); // of the plaster's table, counted from 0 (the header)
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a figure that is no number")
+        << 2 << 15 << u"сорок"_s
+        << u"строка 3: работа «plaster-20»: Материал 2 («Маяк штукатурный 6 мм»): норма «сорок» не "
+           u"число"_s;
+    QTest::newRow("the work's fields differ from its first row")
+        << 3 << 4 << u"10"_s
+        << u"строка 4: работа «plaster-20»: поля работы не совпадают со строкой 2"_s;
+    QTest::newRow("an unknown status")
+        << 2 << 17 << u"примерно"_s
+        << u"строка 3: работа «plaster-20»: неизвестный статус «примерно»"_s;
+    QTest::newRow("a pack that is no whole number")
+        << 2 << 19 << u"1,5"_s
+        << u"строка 3: работа «plaster-20»: упаковка и значащие цифры — целые числа"_s;
+    QTest::newRow("an unknown material")
+        << 1 << 12 << u"cement"_s
+        << u"строка 2: работа «plaster-20»: Материал 1: неизвестный материал «cement»"_s;
+    QTest::newRow("the header is not ours")
+        << 0 << 0 << u"Код"_s
+        << u"строка 1: первая строка должна называть столбцы: "_s
+            + firmWorkTableColumns().join(u"; "_s);
+}
+
+void TestFirmWork::tableRowsRefused()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QList<QStringList> rows = firmWorkTableRows({ plasterFirmWork(), masonryWork() });
+    rows[row][column] = text;
+    const FirmWorkImport read = firmWorksFromRows(rows);
+    QCOMPARE(read.refused.value(0), refusal);
+    // The refused work is left out whole; the other is taken.
+    if (row > 0) {
+        QCOMPARE(read.works.size(), std::size_t(1));
+        QCOMPARE(read.works[0].id, u"masonry-360"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFirmWork)

@@ -4,6 +4,7 @@
 #include "calc/masonry.h"
 #include "file_size_limit.h"
 #include "files/job_file.h"
+#include "firm_works.h"
 #include "norm_sets.h"
 #include "readers.h"
 #include "statement_job.h"
@@ -86,6 +87,9 @@ private slots:
     void positionsKeepTheirFigures();
     void damagedNormSetsAreRefused_data();
     void damagedNormSetsAreRefused();
+    void worksTravelWithTheJob();
+    void damagedWorksAreRefused_data();
+    void damagedWorksAreRefused();
     void openAndSaveNameTheFile();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
@@ -609,6 +613,99 @@ void TestJobFile::failedSaveKeepsTheEarlierFile()
     } else if (data.exists()) {
         QCOMPARE(data.entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+// A job of a firm's plaster beside a wall of the program's masonry: the plaster counted twice.
+Statement plasterJob(const FirmWork &plaster = plasterFirmWork())
+{
+    Statement job;
+    job.insert(0, StatementPosition { masonryJob(), u"Стена"_s, 1 });
+    job.insert(1,
+        StatementPosition {
+            firmCalculator(plaster)(
+                { { u"24"_s, u"2,8"_s, u"1,5"_s, u"2,1"_s, u"0,9"_s, u"2,1"_s }, -1, u',' }),
+            u"Штукатурка стен"_s, 2 });
+    return job;
+}
+
+void TestJobFile::worksTravelWithTheJob()
+{
+    const Statement job = plasterJob();
+    const QByteArray bytes = jobFileBytes(job, kSavedAt);
+    QVERIFY(bytes.contains("\"schema_version\": 4,"));
+    QVERIFY(bytes.contains("\"works\": [\n  {\"branch\":\"Отделочные работы\""));
+    // Opened where the firm has no such work: the file's definition computes it, bit for bit.
+    const std::vector<FirmWork> none;
+    const OpenedJob opened = readJobFile(bytes, {}, CurrentFigures(NormSet::builtIn(), &none));
+    QCOMPARE(opened.changedCount(), 0);
+    QCOMPARE(opened.works.size(), std::size_t(1));
+    QVERIFY(opened.works[0] == plasterFirmWork());
+    Statement again;
+    again.insert(0, opened.positions);
+    QCOMPARE(jobFileBytes(again, kSavedAt), bytes);
+    QCOMPARE(again.at(1).calculation.calculator->firmWork->id, u"plaster-20"_s);
+    // The firm changed the mortar's figure since: the plaster is offered today's numbers.
+    FirmWork changed = plasterFirmWork();
+    changed.resources[0].figure = u"2,5"_s;
+    const std::vector<FirmWork> today { changed };
+    const OpenedJob offered = readJobFile(bytes, {}, CurrentFigures(NormSet::builtIn(), &today));
+    QCOMPARE(offered.changedCount(), 1);
+    QVERIFY(offered.recomputed[1].has_value());
+    QCOMPARE(offered.recomputed[1]->results[1].text, u"1,554"_s);
+    QCOMPARE(offered.positions[1].calculation.results[1].text, u"1,43"_s); // the file's, shown
+    // And the statement says which positions rest on a work changed or deleted.
+    QCOMPARE(job.positionsOffWorks(today).size(), std::size_t(1));
+    QCOMPARE(job.positionsOffWorks(today)[0].second, &firmCalculator(changed));
+    QCOMPARE(job.positionsOffWorks(none)[0].second, nullptr);
+    QVERIFY(job.positionsOffWorks({ plasterFirmWork() }).empty());
+    // The committed file of this version opens and is written back byte for byte.
+    const QByteArray committed = readFile(fixture("job-v4.kladomer"));
+    const OpenedJob fromFixture = readJobFile(committed);
+    QCOMPARE(fromFixture.schemaVersion, 4);
+    Statement rewritten;
+    rewritten.insert(0, fromFixture.positions);
+    QCOMPARE(
+        jobFileBytes(rewritten, QDateTime(QDate(2026, 12, 13), QTime(10, 0), QTimeZone(3 * 3600))),
+        committed);
+}
+
+void TestJobFile::damagedWorksAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a figure that is no number")
+        << QByteArray("\"figure\":\"2,3\"") << QByteArray("\"figure\":\"много\"")
+        << u"файл поврежден: работа предприятия 1 — Материал 1 («Раствор»): норма «много» не "
+           u"число"_s;
+    QTest::newRow("an unknown status")
+        << QByteArray("\"status\":\"by_norm\"") << QByteArray("\"status\":\"guess\"")
+        << u"файл поврежден: работа предприятия 1 — неизвестный статус нормы «guess»"_s;
+    QTest::newRow("no list of resources")
+        << QByteArray("\"resources\":[") << QByteArray("\"resources\":7,\"x\":[")
+        << u"файл поврежден: работа предприятия 1 — запись неполна или ее поля не того вида"_s;
+    QTest::newRow("a work past the list")
+        << QByteArray("\"firm_work\":0") << QByteArray("\"firm_work\":1")
+        << u"позиция 2: поле «firm_work» должно быть целым числом от 0 до 0"_s;
+    QTest::newRow("a work of another id")
+        << QByteArray("{\"calculator\":\"plaster-20\"")
+        << QByteArray("{\"calculator\":\"plaster-21\"")
+        << u"позиция 2: работа предприятия «plaster-20» не та, что названа в позиции"_s;
+    QTest::newRow("a work's id of the program's own")
+        << QByteArray("\"id\":\"plaster-20\"") << QByteArray("\"id\":\"masonry\"")
+        << u"файл поврежден: работа предприятия 1 — Код работы «masonry» занят расчетом "
+           u"программы"_s;
+}
+
+void TestJobFile::damagedWorksAreRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, message);
+    QByteArray bytes = jobFileBytes(plasterJob(), kSavedAt);
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, to);
+    QCOMPARE(refusal(bytes), message);
 }
 
 QTEST_GUILESS_MAIN(TestJobFile)

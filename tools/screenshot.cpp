@@ -12,8 +12,11 @@
 #include "files/recovery.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
+#include "norm_windows/firm_work_dialog.h"
+#include "norm_windows/firm_works_panel.h"
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
+#include "pages/firm_work_page.h"
 #include "pages/foundation_page.h"
 #include "pages/masonry_page.h"
 #include "pages/painting_page.h"
@@ -22,6 +25,7 @@
 #include "statement_windows/price_dialogs.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
+#include "tests/firm_works.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,6 +35,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,7 +93,19 @@ JobOrder exampleOrder()
 
 void setScene(TForm1 &w, const QString &scene)
 {
-    if (scene == u"masonry") {
+    if (scene.startsWith(u"work")) {
+        w.norms().saveWorks({ plasterFirmWork(), masonryFirmWork() });
+    }
+    if (scene == u"work-page") {
+        for (int i = kNodeCount; i < w.TreeView1->nodeCount(); ++i)
+            if (w.TreeView1->firmWorkOf(i) == 0)
+                select(w, i);
+        auto *p = qobject_cast<FirmWorkPage *>(w.PageControl1->currentWidget());
+        const QStringList texts { u"24"_s, u"2,8"_s, u"1,5"_s, u"2,1"_s, u"0,9"_s, u"2,1"_s };
+        for (std::size_t i = 0; i < p->calculatorFields().size(); ++i)
+            p->calculatorFields()[i]->setText(texts.value(qsizetype(i)));
+        p->calculateClick();
+    } else if (scene == u"masonry") {
         select(w, kMasonry360Node);
         MasonryPage *p = w.page<MasonryPage>();
         p->Edit1->setText(u"10"_s);
@@ -243,6 +260,11 @@ int main(int argc, char **argv)
             auto *norms = window.findChild<NormsWindow *>();
             norms->normsTree->setCurrentIndex(norms->normsTree->model()->index(0, 0,
                 norms->normsTree->model()->index(1, 0, norms->normsTree->model()->index(0, 0))));
+        });
+    if (scene == u"work-dialog") // a firm's work open in its dialog
+        QTimer::singleShot(0, &app, [&] {
+            auto *dialog = new FirmWorkDialog(plasterFirmWork(), { masonryFirmWork() }, &window);
+            dialog->open();
         });
     if (scene == u"price-list") // the price list window
         QTimer::singleShot(0, &app, [&] {
