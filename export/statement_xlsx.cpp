@@ -368,18 +368,25 @@ PriceImport priceListFromXlsx(const QByteArray &bytes)
 
 QByteArray normTableXlsx(const QList<QStringList> &rows)
 {
+    // The norm set's table, or the firm's works' (its first column the work's id).
+    const bool works = !rows.isEmpty() && rows.first().value(0) == u"Код работы"_s;
     return workbookBytes([&](lxw_workbook *book) {
-        lxw_worksheet *ws = workbook_add_worksheet(book, "Нормы");
+        lxw_worksheet *ws = workbook_add_worksheet(book, works ? "Работы" : "Нормы");
         lxw_format *bold = workbook_add_format(book);
         format_set_bold(bold);
         format_set_bottom(bold, LXW_BORDER_THIN);
-        constexpr int kFigure = 3;
+        // The figures: the columns «Норма…», the figure per measure of a work's resource.
+        const QStringList header = rows.value(0);
+        std::vector<int> widths(std::size_t(header.size()), 8);
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows[r].size(); ++c) {
                 const QString &value = rows[r][c];
+                if (c < int(widths.size()))
+                    widths[std::size_t(c)]
+                        = std::clamp(int(value.size()) + 2, widths[std::size_t(c)], 50);
                 if (value.isEmpty())
                     continue;
-                if (r > 0 && c == kFigure) {
+                if (r > 0 && header.value(c).startsWith(u"Норма"_s)) {
                     // A figure the spreadsheet can add up, where its double reads back as
                     // written; a figure of more digits stays a text, every digit kept.
                     // The workbook keeps a number as "%.16G" prints it; that text must read
@@ -395,9 +402,8 @@ QByteArray normTableXlsx(const QList<QStringList> &rows)
                     ws, r, c, value.toUtf8().constData(), r == 0 ? bold : nullptr));
             }
         }
-        const double widths[] = { 12, 9, 22, 10, 30, 50, 22, 40, 12 };
-        for (lxw_col_t c = 0; c < 9; ++c)
-            worksheet_set_column(ws, c, c, widths[c], nullptr);
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
         worksheet_freeze_panes(ws, 1, 0);
     });
 }
