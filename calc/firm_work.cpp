@@ -27,6 +27,13 @@ QString FirmWork::measureText() const
     return measure.trimmed() + u' ' + workUnit.trimmed();
 }
 
+Extended firmFigureValue(const QString &text)
+{
+    QString figure = text.trimmed();
+    checkNormFigure(text, &figure);
+    return ReadNumber(figure, u',');
+}
+
 QString FirmResource::materialKey() const
 {
     return newMaterial.trimmed().isEmpty() ? material : ownMaterialKey(newMaterial, unit);
@@ -49,15 +56,6 @@ bool isIdText(const QString &id)
                 || c == u'_' || c == u'-'))
             return false;
     return true;
-}
-
-// A figure of the definition as the set keeps figures: typed with a comma or, from a
-// spreadsheet, with a point.
-Extended figureOf(const QString &text)
-{
-    QString figure = text.trimmed();
-    checkNormFigure(text, &figure);
-    return ReadNumber(figure, u',');
 }
 
 // A figure the user typed that is a number above zero: empty when it is, else why not.
@@ -190,7 +188,7 @@ Calculation computeFirmWork(const FirmWork &work, const CalculationRequest &requ
     size.value = quantity;
     size.text = FormatResult(quantity, 4, separator);
     c.results.append(size);
-    const Extended measure = figureOf(work.measure);
+    const Extended measure = firmFigureValue(work.measure);
     for (std::size_t i = 0; i < work.resources.size(); ++i) {
         const FirmResource &r = work.resources[i];
         const Material *found = resourceMaterial(r);
@@ -199,11 +197,11 @@ Calculation computeFirmWork(const FirmWork &work, const CalculationRequest &requ
                 u"Материалов больше %1: новый материал «%2» не добавлен"_s.arg(kMaxMaterials)
                     .arg(r.newMaterial));
         const Material &m = *found;
-        Extended value = quantity * figureOf(r.figure);
+        Extended value = quantity * firmFigureValue(r.figure);
         if (measure != 1)
             value /= measure;
         if (!r.reserve.trimmed().isEmpty())
-            value = value * (100 + figureOf(r.reserve)) / 100;
+            value = value * (100 + firmFigureValue(r.reserve)) / 100;
         double stored = storeDouble(value);
         if (r.packUnits > 0)
             stored = storeDouble(std::ceil(Extended(stored) / r.packUnits) * r.packUnits);

@@ -78,6 +78,10 @@ QStringList firmWorkRefusals(const FirmWork &work, const std::vector<FirmWork> &
 // key the table lacks.
 const Material *resourceMaterial(const FirmResource &resource);
 
+// A figure of a definition (a figure, measure or reserve) as a number: typed with a decimal comma,
+// or with a point as a spreadsheet gives it. Only a figure the checks took is read.
+Extended firmFigureValue(const QString &text);
+
 struct Calculator;
 // The calculator of a firm's work, as the statement, the job file and a page compute through it.
 // One is made per definition and kept for the program's life (a position keeps a pointer to it);

@@ -11,6 +11,7 @@
 class PriceList;
 class QWidget;
 class Statement;
+struct ConsumptionReport;
 struct PriceImport;
 
 // What the module offers. Errors come back as texts: no exception crosses the module's edge.
@@ -27,6 +28,10 @@ struct StatementExports {
     QByteArray (*normTableXlsx)(const QList<QStringList> &rows, QString *error);
     // The cell texts of a workbook's first sheet; false with `error` set when it is none.
     bool (*rowsFromXlsx)(const QByteArray &bytes, QList<QStringList> *rows, QString *error);
+    // The report of consumption against norms as a workbook, or an empty array with `error` set.
+    QByteArray (*reportXlsx)(const ConsumptionReport &report, QString *error);
+    // The print preview dialog over the report, modal to `parent`.
+    void (*reportPreview)(QWidget *parent, const ConsumptionReport &report);
 };
 
 // The module's entry point, looked up by name.

@@ -3,6 +3,7 @@
 
 #include "base/app_error.h"
 #include "export/statement_xlsx.h"
+#include "files/consumption_report.h"
 #include "files/price_list_file.h"
 #include "files/statement_print.h"
 
@@ -74,8 +75,26 @@ void preview(QWidget *parent, const Statement &statement, const QString &date)
     dialog.exec();
 }
 
+QByteArray reportWorkbook(const ConsumptionReport &report, QString *error)
+{
+    return caught([&] { return consumptionReportXlsx(report); }, QByteArray(), error);
+}
+
+void reportPreview(QWidget *parent, const ConsumptionReport &report)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    printer.setDocName(report.title);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(u"Предварительный просмотр отчета"_s);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+        [&](QPrinter *p) { paintConsumptionReport(report, p); });
+    dialog.exec();
+}
+
 const StatementExports kExports { xlsx, preview, priceListWorkbook, priceListFromWorkbook,
-    normTableWorkbook, rowsOfWorkbook };
+    normTableWorkbook, rowsOfWorkbook, reportWorkbook, reportPreview };
 } // namespace
 
 extern "C" Q_DECL_EXPORT const StatementExports *kladomerStatementExports()

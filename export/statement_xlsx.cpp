@@ -9,6 +9,7 @@
 #include "calc/materials.h"
 #include "calc/number_rules.h"
 #include "export/xlsx_reader.h"
+#include "files/consumption_report.h"
 #include "files/price_list_file.h"
 #include "files/statement_sheet.h"
 #include "job/job_order.h"
@@ -418,4 +419,90 @@ QList<QStringList> rowsFromXlsx(const QByteArray &bytes)
         rows << row;
     }
     return rows;
+}
+
+QByteArray consumptionReportXlsx(const ConsumptionReport &report)
+{
+    return workbookBytes([&](lxw_workbook *book) {
+        const QByteArray title = report.title.toUtf8();
+        const QByteArray author = programName().toUtf8();
+        lxw_doc_properties properties {};
+        properties.title = const_cast<char *>(title.constData());
+        properties.author = const_cast<char *>(author.constData());
+        workbook_set_properties(book, &properties);
+        // One sheet: the positions, then the totals by material under them, printed on A4
+        // landscape one page wide with the positions' header repeated on every page.
+        lxw_worksheet *ws = workbook_add_worksheet(book, "Отчет М-29");
+        lxw_format *bold = workbook_add_format(book);
+        format_set_bold(bold);
+        format_set_text_wrap(bold);
+        format_set_align(bold, LXW_ALIGN_VERTICAL_TOP);
+        format_set_bottom(bold, LXW_BORDER_THIN);
+        lxw_format *heading = workbook_add_format(book);
+        format_set_bold(heading);
+        format_set_font_size(heading, 12);
+        lxw_format *wrap = workbook_add_format(book);
+        format_set_text_wrap(wrap);
+        format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
+        std::map<std::pair<int, bool>, lxw_format *> formats;
+        // A number shows the decimals of the window's text; a difference its sign.
+        const auto numberFormat = [&](const QString &shown, bool signed_) {
+            const qsizetype comma = shown.indexOf(decimalSeparator());
+            const int decimals = comma < 0 ? 0 : static_cast<int>(shown.size() - comma - 1);
+            lxw_format *&format = formats[{ decimals, signed_ }];
+            if (!format) {
+                format = workbook_add_format(book);
+                const QByteArray digits
+                    = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
+                const QByteArray pattern
+                    = signed_ ? "+" + digits + ";-" + digits + ";" + digits : digits;
+                format_set_num_format(format, pattern.constData());
+                format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+            }
+            return format;
+        };
+        const auto text = [&](int row, int column, const QString &value, lxw_format *format) {
+            checkWorkbook(
+                worksheet_write_string(ws, row, column, value.toUtf8().constData(), format));
+        };
+        const auto cell = [&](int row, int column, const SheetCell &c, bool signed_) {
+            if (c.number && std::isfinite(*c.number))
+                checkWorkbook(worksheet_write_number(
+                    ws, row, column, *c.number, numberFormat(c.text, signed_)));
+            else if (!c.text.isEmpty())
+                text(row, column, c.text, wrap);
+        };
+        text(0, 0, report.title, heading);
+        text(1, 0, report.subtitle, nullptr);
+        constexpr int kHeaderRow = 3;
+        for (int c = 0; c < report.positionHeader.size(); ++c)
+            text(kHeaderRow, c, report.positionHeader[c], bold);
+        int row = kHeaderRow + 1;
+        for (const SheetRow &r : report.positions) {
+            for (std::size_t c = 0; c < r.size(); ++c)
+                cell(row, int(c), r[c], false);
+            ++row;
+        }
+        row += 1;
+        text(row++, 0, report.totalsTitle, heading);
+        for (int c = 0; c < report.totalsHeader.size(); ++c)
+            text(row, c, report.totalsHeader[c], bold);
+        ++row;
+        for (const SheetRow &r : report.totals) {
+            for (std::size_t c = 0; c < r.size(); ++c)
+                cell(row, int(c), r[c], c + 1 == r.size());
+            ++row;
+        }
+        const double widths[] = { 5, 30, 20, 10, 12, 30, 8, 14, 14 };
+        for (lxw_col_t c = 0; c < 9; ++c)
+            worksheet_set_column(ws, c, c, widths[c], nullptr);
+        worksheet_freeze_panes(ws, kHeaderRow + 1, 0);
+        worksheet_set_paper(ws, 9); // A4
+        worksheet_set_landscape(ws);
+        worksheet_set_margins(ws, 0.4, 0.4, 0.6, 0.6);
+        const QByteArray footer = u"&CСтраница &P из &N"_s.toUtf8();
+        worksheet_set_footer(ws, footer.constData());
+        worksheet_fit_to_pages(ws, 1, 0);
+        worksheet_repeat_rows(ws, kHeaderRow, kHeaderRow);
+    });
 }

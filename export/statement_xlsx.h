@@ -10,6 +10,7 @@
 class PriceList;
 struct PriceImport;
 class Statement;
+struct ConsumptionReport;
 
 // The workbook's bytes: a title with the program and the date, the positions and the totals as
 // numeric cells holding the stored doubles, a bold header row that stays frozen, sensible
@@ -31,3 +32,8 @@ QByteArray normTableXlsx(const QList<QStringList> &rows);
 // The cell texts of a workbook's first sheet, row by row (a number as the sheet keeps it, with a
 // point). Throws AppError when the bytes are no workbook that can be read.
 QList<QStringList> rowsFromXlsx(const QByteArray &bytes);
+
+// The report of consumption against norms: its positions and its totals on one sheet, numbers as
+// numbers, A4 landscape one page wide with the header row repeated. Throws AppError when the
+// workbook cannot be made.
+QByteArray consumptionReportXlsx(const ConsumptionReport &report);

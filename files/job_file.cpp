@@ -554,6 +554,7 @@ Statement OpenedJob::takeStatement()
     Statement statement;
     statement.insert(0, std::exchange(positions, {}));
     statement.setOrder(std::move(order));
+    statement.setActualConsumption(std::move(actual));
     return statement;
 }
 
@@ -600,7 +601,11 @@ QByteArray jobFileBytes(
             works.push_back(work);
         workOf[std::size_t(i)] = int(w);
     }
-    const int version = !works.empty() ? 4 : !sets.empty() ? 3 : order.isDefault() ? 1 : 2;
+    const Statement::ActualConsumption &actual = statement.actualConsumption();
+    const int version = !works.empty() || !actual.empty() ? 4
+        : !sets.empty()                                   ? 3
+        : order.isDefault()                               ? 1
+                                                          : 2;
     out += "{\"format\": ";
     appendString(out, QString::fromLatin1(kJobFormatName));
     out += ", \"schema_version\": " + QByteArray::number(version) + ",\n";
@@ -635,6 +640,18 @@ QByteArray jobFileBytes(
             out += firmWorkJson(*works[w]);
         }
         out += "\n ],\n";
+    }
+    if (!actual.empty()) {
+        out += " \"actual_consumption\": {";
+        bool first = true;
+        for (const auto &[key, text] : actual) {
+            if (!std::exchange(first, false))
+                out += ',';
+            appendString(out, key);
+            out += ':';
+            appendString(out, text);
+        }
+        out += "},\n";
     }
     out += " \"positions\": [";
     for (int i = 0; i < statement.size(); ++i) {
@@ -810,6 +827,21 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
             resourceMaterial(r);
     }
     job.order = readOrder(root.value(u"order"_s));
+    const QJsonValue actual = root.value(u"actual_consumption"_s);
+    if (!actual.isUndefined() && !actual.isObject())
+        throw AppError(u"файл поврежден: фактический расход — это не запись"_s);
+    const QJsonObject reported = actual.toObject();
+    for (auto it = reported.begin(); it != reported.end(); ++it) {
+        if (!findMaterial(it.key()))
+            throw AppError(u"файл поврежден: фактический расход неизвестного материала «%1»"_s.arg(
+                it.key().left(100)));
+        const std::optional<QString> text
+            = actualConsumptionFromText(it.value().toString(), nullptr);
+        if (!it.value().isString() || !text || text->isEmpty())
+            throw AppError(u"файл поврежден: неверный фактический расход материала «%1»"_s.arg(
+                it.key().left(100)));
+        job.actual[it.key()] = *text;
+    }
     job.normSets = readNormSets(root.value(u"norm_sets"_s));
     job.positions.reserve(static_cast<std::size_t>(positions));
     job.recomputed.resize(static_cast<std::size_t>(positions));

@@ -17,7 +17,8 @@
 
 // Version 2 adds the job's order figures, version 3 the figures of norm sets other than the
 // built-in one its positions rest on, version 4 the definitions of the firm's works its
-// positions are made with; a job is written in the lowest version that holds it.
+// positions are made with and the consumption reported against norms; a job is written in the
+// lowest version that holds it.
 inline constexpr int kJobSchemaVersion = 4;
 inline constexpr const char *kJobFormatName = "kladomer-job";
 inline constexpr const char16_t *kJobExtension = u".kladomer";
@@ -32,6 +33,7 @@ struct OpenedJob {
     JobOrder order; // reserves, prices and VAT rate (the defaults in a version 1 file)
     std::vector<NormSet> normSets; // the sets of figures the file keeps (version 3)
     std::vector<FirmWork> works; // the firm's works the file keeps (version 4)
+    Statement::ActualConsumption actual; // the consumption reported by material (version 4)
     int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
     QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
     QDateTime savedAt; // as written in the file; invalid when it holds none

@@ -3,6 +3,7 @@
 
 #include "calc/materials.h"
 #include "calc/number_rules.h"
+#include "files/consumption_report.h"
 #include "files/statement_sheet.h"
 #include "job/statement.h"
 
@@ -330,6 +331,60 @@ QByteArray statementPdf(const Statement &statement, const QString &date)
         writer.setTitle(u"Ведомость материалов"_s);
         writer.setCreator(programName());
         paintStatement(statement, date, &writer);
+    }
+    return bytes;
+}
+
+namespace {
+PaperTable paperTable(const QStringList &header, const std::vector<SheetRow> &rows,
+    std::vector<double> widths, std::vector<bool> numbers)
+{
+    PaperTable t;
+    t.widths = std::move(widths);
+    t.numbers = std::move(numbers);
+    t.header = header;
+    for (const SheetRow &r : rows) {
+        QStringList texts;
+        for (const SheetCell &c : r)
+            texts << c.text;
+        t.rows.push_back(texts);
+    }
+    return t;
+}
+} // namespace
+
+void paintConsumptionReport(const ConsumptionReport &report, QPagedPaintDevice *device)
+{
+    // Laid out as the statement is: the title, the positions, then the totals under their title.
+    StatementSheet sheet;
+    sheet.title = report.title;
+    sheet.subtitle = report.subtitle;
+    sheet.totalsTitle = report.totalsTitle;
+    const PaperTable positions = paperTable(report.positionHeader, report.positions,
+        { 0.04, 0.2, 0.14, 0.06, 0.08, 0.2, 0.06, 0.1, 0.12 },
+        { true, false, false, false, true, false, false, true, true });
+    const PaperTable totals = paperTable(report.totalsHeader, report.totals,
+        { 0.34, 0.08, 0.18, 0.18, 0.22 }, { false, false, true, true, true });
+    QPainter painter(device);
+    StatementPainter layout(painter, device);
+    layout.measure(positions, totals, PaperTable {});
+    const int pages = layout.run(sheet, positions, totals, PaperTable {}, 0, false);
+    layout.run(sheet, positions, totals, PaperTable {}, pages, true);
+}
+
+QByteArray consumptionReportPdf(const ConsumptionReport &report)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        writer.setResolution(300);
+        writer.setTitle(report.title);
+        writer.setCreator(programName());
+        paintConsumptionReport(report, &writer);
     }
     return bytes;
 }

@@ -8,9 +8,14 @@
 
 class QPagedPaintDevice;
 class Statement;
+struct ConsumptionReport;
 
 // Paints every page onto the device (a printer or a PDF writer), starting new pages itself.
 void paintStatement(const Statement &statement, const QString &date, QPagedPaintDevice *device);
 
 // The statement as PDF bytes.
 QByteArray statementPdf(const Statement &statement, const QString &date);
+
+// The report of consumption against norms on paper and in PDF, laid out as the statement is.
+void paintConsumptionReport(const ConsumptionReport &report, QPagedPaintDevice *device);
+QByteArray consumptionReportPdf(const ConsumptionReport &report);

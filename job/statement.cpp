@@ -2,6 +2,7 @@
 #include "job/statement.h"
 
 #include "calc/calculator.h"
+#include "calc/norm_table.h"
 
 #include "calc/materials.h"
 #include "calc/number_rules.h"
@@ -264,4 +265,17 @@ std::vector<int> Statement::positionsOffNorms(const NormSet &current) const
             rows.push_back(i);
     }
     return rows;
+}
+
+std::optional<QString> actualConsumptionFromText(const QString &text, QString *error)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    QString figure;
+    if (checkNormFigure(text, &figure).isEmpty())
+        return figure;
+    if (error)
+        *error = u"Фактический расход «%1» не принят: нужно число не меньше нуля, например "
+                 u"1250,5"_s.arg(text.trimmed());
+    return std::nullopt;
 }

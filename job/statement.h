@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     const JobOrder &order() const { return m_order; }
     void setOrder(JobOrder order) { m_order = std::move(order); }
 
+    // The consumption the user reports for each material (by its key), as typed with a decimal
+    // comma: set against the consumption by norm in the report of consumption against norms.
+    using ActualConsumption = std::map<QString, QString>;
+    const ActualConsumption &actualConsumption() const { return m_actual; }
+    void setActualConsumption(ActualConsumption actual) { m_actual = std::move(actual); }
+
 private:
     // One material of one piece: the sum of its results and the most digits any of them shows.
     struct PieceMaterial {
@@ -83,7 +90,12 @@ private:
     std::vector<Entry> m_positions;
     std::vector<int> m_uses; // positions using each material, by material index
     JobOrder m_order;
+    ActualConsumption m_actual;
 };
+
+// An actual consumption typed: a number not below zero, kept with a decimal comma; an empty text
+// (none reported) stays empty. Anything else is refused: the result is empty and `error` says why.
+std::optional<QString> actualConsumptionFromText(const QString &text, QString *error);
 
 // A count is a whole number of pieces from 1 to kMaxCount.
 constexpr int kMaxCount = 1'000'000;

@@ -186,6 +186,7 @@ void StatementModel::replaceAll(Statement statement, const QString &path)
     m_undo.clear();
     setJobPath(path);
     emit orderChanged();
+    emit actualConsumptionChanged();
     emit statementChanged();
 }
 
@@ -201,6 +202,32 @@ void StatementModel::setOrder(const JobOrder &order)
 {
     m_statement.setOrder(order);
     emit orderChanged();
+}
+
+bool StatementModel::changeActualConsumption(const QString &material, const QString &text)
+{
+    QString error;
+    const std::optional<QString> taken = actualConsumptionFromText(text, &error);
+    if (!taken) {
+        emit editRefused(error);
+        return false;
+    }
+    Statement::ActualConsumption actual = m_statement.actualConsumption();
+    if (taken->isEmpty())
+        actual.erase(material);
+    else
+        actual[material] = *taken;
+    if (actual != m_statement.actualConsumption())
+        m_undo.push(new EditCommand<Statement::ActualConsumption>(u"Фактический расход"_s, actual,
+            m_statement.actualConsumption(),
+            [this](const Statement::ActualConsumption &value) { setActualConsumption(value); }));
+    return true;
+}
+
+void StatementModel::setActualConsumption(const Statement::ActualConsumption &actual)
+{
+    m_statement.setActualConsumption(actual);
+    emit actualConsumptionChanged();
 }
 
 void StatementModel::removePositions(QList<int> rows)

@@ -53,6 +53,11 @@ public:
     // once, one undo step named `text`; nothing happens when they stay the same.
     void changeOrder(const JobOrder &order, const QString &text);
     void setOrder(const JobOrder &order); // the undo command's step
+    // The actual consumption of a material (by its key) as the user typed it: one undo step; a
+    // text that is no number not below zero is refused (editRefused says why) and false returned.
+    // An empty text takes the figure back.
+    bool changeActualConsumption(const QString &material, const QString &text);
+    void setActualConsumption(const Statement::ActualConsumption &actual); // the undo step
 
     // Changes since the job was last saved (or opened); a statement never saved counts only
     // while it has positions.
@@ -95,6 +100,8 @@ signals:
     void statementChanged();
     // The order figures changed (the positions did not).
     void orderChanged();
+    // The actual consumption reported changed.
+    void actualConsumptionChanged();
     // Another job's file, or none.
     void jobPathChanged();
     // A typed name or count that was not taken, and why; nothing changed.

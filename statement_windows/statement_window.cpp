@@ -15,6 +15,7 @@
 #include "log/log_file.h"
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
+#include "statement_windows/consumption_report_window.h"
 #include "statement_windows/norm_change_dialog.h"
 #include "statement_windows/position_dialog.h"
 #include "statement_windows/price_dialogs.h"
@@ -1014,10 +1015,16 @@ void StatementWindow::buildMenus()
         if (m_norms)
             showNormsWindow(*m_norms, parentWidget() ? parentWidget() : this);
     }));
+    reportAction = new QAction(u"&Отчет о расходе по нормам…"_s, this);
+    reportAction->setObjectName(u"ConsumptionReportAction"_s);
+    connect(reportAction, &QAction::triggered, this, guarded([this] { showConsumptionReport(); }));
     normsMenu = menuBar->addMenu(u"&Нормы"_s);
     normsMenu->setObjectName(u"NormsMenu"_s);
     normsMenu->addAction(normsAction);
     normsMenu->addAction(recomputeAction);
+    statementMenu = menuBar->addMenu(u"Ве&домость"_s);
+    statementMenu->setObjectName(u"StatementMenu"_s);
+    statementMenu->addAction(reportAction);
     normsMenu->addSeparator();
     auto *sets = new QActionGroup(this);
     builtInSetAction = normsMenu->addAction(u"Набор: &встроенный"_s);
@@ -1176,4 +1183,16 @@ void StatementWindow::openPriceList()
 void StatementWindow::print()
 {
     statementExports().preview(this, m_model->statement(), m_date());
+}
+
+ConsumptionReportWindow *StatementWindow::showConsumptionReport()
+{
+    if (!m_report) {
+        m_report = new ConsumptionReportWindow(m_model, m_date, this);
+        m_report->setWindowFlag(Qt::Window);
+    }
+    m_report->show();
+    m_report->raise();
+    m_report->activateWindow();
+    return m_report;
 }

@@ -24,6 +24,7 @@ class NormBook;
 class NormChangeDialog;
 class QLabel;
 class QMenu;
+class ConsumptionReportWindow;
 class QMenuBar;
 class QPushButton;
 class QTableView;
@@ -155,6 +156,10 @@ public:
     QAction *recomputeAction;
     QMenu *pricesMenu;
     QMenu *normsMenu; // the norm table and the set new calculations take
+    QMenu *statementMenu; // «Ведомость»: the report of consumption against norms
+    QAction *reportAction;
+    // The report of consumption against norms, shown (made the first time).
+    ConsumptionReportWindow *showConsumptionReport();
     QAction *normsAction, *builtInSetAction, *firmSetAction;
     QAction *orderAction, *updatePricesAction, *vatAction, *priceListAction;
     QLabel *costLabel, *costNote;
@@ -185,6 +190,7 @@ private:
     StatementModel *m_model;
     TotalsModel *m_totals;
     std::function<QString()> m_date;
+    ConsumptionReportWindow *m_report = nullptr;
     QLabel *m_empty;
     bool m_fitPending = false;
     bool m_totalsFitPending = false;
