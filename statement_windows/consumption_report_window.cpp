@@ -15,12 +15,14 @@
 #include "log/log_file.h"
 #include "statement_windows/statement_model.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -28,6 +30,52 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The report's positions as a table model: its rows are the report's own, shown as they are.
+class ReportRowsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(QStringList header, std::vector<SheetRow> rows)
+    {
+        beginResetModel();
+        m_header = std::move(header);
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_header.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const SheetRow &row = m_rows[std::size_t(index.row())];
+        if (std::size_t(index.column()) >= row.size())
+            return {};
+        const SheetCell &cell = row[std::size_t(index.column())];
+        if (role == Qt::DisplayRole)
+            return cell.text;
+        if (role == Qt::TextAlignmentRole && cell.number)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_header.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QStringList m_header;
+    std::vector<SheetRow> m_rows;
+};
+
 void fillTable(
     QTableWidget *table, const QStringList &header, const std::vector<SheetRow> &rows, int editable)
 {
@@ -59,7 +107,9 @@ ConsumptionReportWindow::ConsumptionReportWindow(
     auto *title = new QLabel(
         u"<b>Отчет о расходе основных материалов в сравнении с производственными нормами</b>"_s);
     title->setWordWrap(true);
-    positionsTable = new QTableWidget;
+    positionsTable = new QTableView;
+    positionsTable->setModel(new ReportRowsModel(positionsTable));
+    positionsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     positionsTable->setObjectName(u"reportPositionsTable"_s);
     positionsTable->setAccessibleName(u"Расход по нормам по позициям"_s);
     positionsTable->setAlternatingRowColors(true);
@@ -121,22 +171,32 @@ ConsumptionReportWindow::ConsumptionReportWindow(
     layout->addWidget(totalsTable, 2);
     layout->addWidget(errorLabel);
     layout->addLayout(buttons);
-    connect(m_model, &StatementModel::statementChanged, this, &ConsumptionReportWindow::refresh);
+    connect(m_model, &StatementModel::statementChanged, this, [this] { refresh(); });
+    // A figure typed changes the totals only.
     connect(m_model, &StatementModel::actualConsumptionChanged, this,
-        &ConsumptionReportWindow::refresh);
+        [this] { refresh(/*positions=*/false); });
     refresh();
     resize(1100, 640);
 }
 
-void ConsumptionReportWindow::refresh()
+void ConsumptionReportWindow::refresh(bool positions)
 {
     const ConsumptionReport report
         = consumptionReport(m_model->statement(), m_date(), decimalSeparator());
     m_filling = true;
-    fillTable(positionsTable, report.positionHeader, report.positions, -1);
+    if (positions)
+        static_cast<ReportRowsModel *>(positionsTable->model())
+            ->setRows(report.positionHeader, report.positions);
+    // The totals' current cell stays where it was, for the next figure.
+    const int row = totalsTable->currentRow(), column = totalsTable->currentColumn();
     fillTable(totalsTable, report.totalsHeader, report.totals, kActualColumn);
+    totalsTable->setCurrentCell(row, column);
     m_filling = false;
     m_materials = report.totalMaterials;
+    if (!positions)
+        return;
+    // Columns fitted to the first rows: a long report costs no pass over all of them.
+    positionsTable->horizontalHeader()->setResizeContentsPrecision(200);
     positionsTable->resizeColumnsToContents();
     positionsTable->horizontalHeader()->setStretchLastSection(true);
     totalsTable->resizeColumnsToContents();
@@ -156,7 +216,7 @@ void ConsumptionReportWindow::takeTyped(int row, int column)
     const QString key
         = QString::fromUtf16(materials()[std::size_t(m_materials[std::size_t(row)])].key);
     if (!m_model->changeActualConsumption(key, text))
-        refresh(); // the figure as it was
+        refresh(false); // the figure as it was
 }
 
 void ConsumptionReportWindow::exportTo(Format format, const QString &path)

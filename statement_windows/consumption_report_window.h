@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class StatementModel;
 
@@ -24,10 +25,10 @@ public:
     void exportTo(Format format, const QString &path);
     void exportWithDialog(Format format);
     void print();
-    // Shows the report as the statement has it now.
-    void refresh();
+    // Shows the report as the statement has it now; the totals only unless `positions`.
+    void refresh(bool positions = true);
 
-    QTableWidget *positionsTable;
+    QTableView *positionsTable; // a row per position and material
     QTableWidget *totalsTable;
     QLabel *errorLabel;
     QPushButton *excelButton, *pdfButton, *printButton;

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QMap>
+#include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
 
@@ -77,7 +78,10 @@ void TestConsumptionReport::typeActual(int row, const QString &text)
 void TestConsumptionReport::figuresAreTheStatementsSums()
 {
     const Statement &statement = m_window->statement()->statement();
-    const QTableWidget *positions = m_report->positionsTable;
+    const QAbstractItemModel *positions = m_report->positionsTable->model();
+    const auto text = [positions](int row, int column) {
+        return positions->index(row, column).data().toString();
+    };
     // A row per position and material: the consumption by norm is the position's quantity.
     int rows = 0;
     std::map<QString, long double> sums; // material name -> the test's own sum
@@ -87,23 +91,23 @@ void TestConsumptionReport::figuresAreTheStatementsSums()
             if (q.text.isEmpty())
                 continue;
             const QString name = QString::fromUtf16(materials()[std::size_t(m)].name);
-            QCOMPARE(positions->item(rows, 0)->text(), QString::number(i + 1));
-            QCOMPARE(positions->item(rows, 5)->text(), name);
-            QCOMPARE(positions->item(rows, 8)->text(), q.text);
+            QCOMPARE(text(rows, 0), QString::number(i + 1));
+            QCOMPARE(text(rows, 5), name);
+            QCOMPARE(text(rows, 8), q.text);
             sums[name] += q.value;
             ++rows;
         }
     QCOMPARE(positions->rowCount(), rows);
     // The volume done counts the pieces: three painted surfaces of 4 × 5 m.
     int painting = 0;
-    while (positions->item(painting, 0)->text() != u"2"_s)
+    while (text(painting, 0) != u"2"_s)
         ++painting;
-    QCOMPARE(positions->item(painting, 4)->text(), u"60"_s);
+    QCOMPARE(text(painting, 4), u"60"_s);
     // The norm per unit of work: the masonry's bricks per m3, the plaster's figure per m2.
-    QCOMPARE(positions->item(0, 7)->text(), u"395"_s);
+    QCOMPARE(text(0, 7), u"395"_s);
     for (int r = 0; r < rows; ++r)
-        if (positions->item(r, 5)->text() == u"Маяк штукатурный 6 мм"_s)
-            QCOMPARE(positions->item(r, 7)->text(), u"0,45"_s);
+        if (text(r, 5) == u"Маяк штукатурный 6 мм"_s)
+            QCOMPARE(text(r, 7), u"0,45"_s);
     // The totals by norm are the sums of the rows.
     const QTableWidget *totals = m_report->totalsTable;
     QCOMPARE(totals->rowCount(), int(sums.size()));

@@ -3,7 +3,8 @@
 // at every page: screenshot OUTPUT.png (OUTPUT.pdf or OUTPUT.xlsx with the statement scene
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
 // statement-save|statement-preview|statement-edit|statement-menu|recovery|statement-prices|
-// statement-prices-update|price-list|norms|norms-firm|statement-norms]
+// statement-prices-update|price-list|norms|norms-firm|statement-norms|work-page|work-dialog|
+// statement-report]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -22,6 +23,7 @@
 #include "pages/painting_page.h"
 #include "pages/sowing_page.h"
 #include "pages/underlayer_page.h"
+#include "statement_windows/consumption_report_window.h"
 #include "statement_windows/price_dialogs.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
@@ -197,6 +199,14 @@ void setScene(TForm1 &w, const QString &scene)
         w.AddToStatementClick();
         name(u"Ворота и ограждение"_s, 1);
         w.StatementClick();
+        if (scene == u"statement-report") {
+            // The firm's plaster of the walls, and the bricks' actual consumption typed.
+            s->addPosition(firmCalculator(plasterFirmWork())(
+                { { u"24"_s, u"2,8"_s, u"1,5"_s, u"2,1"_s, u"0,9"_s, u"2,1"_s }, -1, u',' }));
+            name(u"Штукатурка стен по оси А"_s, 1);
+            s->changeActualConsumption(u"brick"_s, u"9300"_s);
+            s->changeActualConsumption(u"mortar"_s, u"2,3"_s);
+        }
         if (scene.startsWith(u"statement-prices")) {
             s->changeOrder(exampleOrder(), u"Цены"_s);
             w.statementWindow()->resize(1100, 760); // the totals whole
@@ -294,6 +304,11 @@ int main(int argc, char **argv)
         });
     if (scene == u"statement-preview") // the print preview
         QTimer::singleShot(0, &app, [&] { window.statementWindow()->print(); });
+    if (scene == u"statement-report") // the report of consumption against norms
+        QTimer::singleShot(0, &app, [&] {
+            ConsumptionReportWindow *report = window.statementWindow()->showConsumptionReport();
+            report->resize(1180, 700);
+        });
     QTimer::singleShot(scene == u"statement-preview" ? 2000 : 500, &app, [&] {
         if (scene == u"statement-menu") {
             // The menu is a window of its own: the screen is taken where the window lies.
@@ -303,6 +318,14 @@ int main(int argc, char **argv)
                 .save(output);
         } else if (scene.startsWith(u"norms")) {
             window.findChild<NormsWindow *>()->grab().save(output);
+        } else if (scene == u"statement-report") {
+            auto *report = window.findChild<ConsumptionReportWindow *>();
+            if (output.endsWith(u".pdf"_s))
+                report->exportTo(ConsumptionReportWindow::Format::Pdf, output);
+            else if (output.endsWith(u".xlsx"_s))
+                report->exportTo(ConsumptionReportWindow::Format::Excel, output);
+            else
+                report->grab().save(output);
         } else if (QWidget *dialog = QApplication::activeModalWidget()) {
             dialog->grab().save(output);
             dialog->close();
