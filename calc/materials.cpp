@@ -170,3 +170,19 @@ const Material *findMaterial(const QString &key)
     }
     return nullptr;
 }
+
+const Material *materialOfKey(const QString &key)
+{
+    if (const Material *m = findMaterial(key))
+        return m;
+    if (!key.startsWith(u"own:"_s))
+        return nullptr;
+    const qsizetype colon = key.indexOf(u':', 4);
+    if (colon < 0)
+        return nullptr;
+    const QString unit = key.mid(4, colon - 4);
+    const QString name = key.mid(colon + 1);
+    if (unit.isEmpty() || name.trimmed().isEmpty() || ownMaterialKey(name, unit) != key)
+        return nullptr;
+    return ownMaterial(name, unit);
+}

@@ -37,3 +37,6 @@ const Material *findMaterial(const QString &key);
 QString ownMaterialKey(const QString &name, const QString &unit);
 const Material *ownMaterial(const QString &name, const QString &unit);
 bool isOwnMaterial(const Material &material);
+// The material of a key a file gives: one of the table, or a firm's own one (its key names its
+// unit and name) added to it; nullptr for any other key.
+const Material *materialOfKey(const QString &key);

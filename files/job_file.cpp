@@ -233,7 +233,7 @@ JobOrder readOrder(const QJsonValue &value)
     order.vatBasisPoints = static_cast<int>(*vat);
     const QJsonObject reserves = o.value(u"reserves"_s).toObject();
     for (auto it = reserves.begin(); it != reserves.end(); ++it) {
-        if (!findMaterial(it.key()))
+        if (!materialOfKey(it.key()))
             return refuse(u"неизвестный материал «%1»"_s.arg(it.key().left(100)));
         const std::optional<qint64> points = whole(it.value(), 0, kMaxReserveBasisPoints);
         if (!points)
@@ -244,7 +244,7 @@ JobOrder readOrder(const QJsonValue &value)
         const QJsonObject p = v.toObject();
         PriceEntry entry;
         entry.material = p.value(u"material"_s).toString();
-        if (!findMaterial(entry.material))
+        if (!materialOfKey(entry.material))
             return refuse(u"неизвестный материал «%1»"_s.arg(entry.material.left(100)));
         const std::optional<qint64> price = whole(p.value(u"price_kopecks"_s), 0, kMaxKopecks);
         if (!price)
@@ -832,7 +832,7 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
         throw AppError(u"файл поврежден: фактический расход — это не запись"_s);
     const QJsonObject reported = actual.toObject();
     for (auto it = reported.begin(); it != reported.end(); ++it) {
-        if (!findMaterial(it.key()))
+        if (!materialOfKey(it.key()))
             throw AppError(u"файл поврежден: фактический расход неизвестного материала «%1»"_s.arg(
                 it.key().left(100)));
         const std::optional<QString> text

@@ -86,7 +86,7 @@ void PriceRows::take(qsizetype number, const QStringList &row)
         return;
     }
     const QString key = row[0].trimmed();
-    const Material *m = findMaterial(key);
+    const Material *m = materialOfKey(key);
     if (!m) {
         refuse([&] { return u"неизвестный материал «%1»"_s.arg(key); });
         return;

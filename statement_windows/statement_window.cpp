@@ -1119,6 +1119,7 @@ void StatementWindow::showOrder(bool shown)
 
 void StatementWindow::updatePrices()
 {
+    takeFirmMaterials();
     const PriceImport loaded = loadPriceList(priceListFile);
     if (!loaded.refused.isEmpty())
         reportError(u"В прайс-листе «%1» есть строки, которые не приняты:\n%2"_s.arg(
@@ -1153,6 +1154,7 @@ void StatementWindow::openPriceList()
         open->activateWindow();
         return;
     }
+    takeFirmMaterials();
     PriceImport loaded = loadPriceList(priceListFile);
     // Changes left unsaved when the program was stopped: the user says whether to go on with
     // them; either way the copy goes once it is answered.
@@ -1195,4 +1197,11 @@ ConsumptionReportWindow *StatementWindow::showConsumptionReport()
     m_report->raise();
     m_report->activateWindow();
     return m_report;
+}
+
+void StatementWindow::takeFirmMaterials()
+{
+    // The firm's works are read (their own materials with them) before prices name them.
+    if (m_norms)
+        m_norms->works();
 }

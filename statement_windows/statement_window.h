@@ -191,6 +191,7 @@ private:
     TotalsModel *m_totals;
     std::function<QString()> m_date;
     ConsumptionReportWindow *m_report = nullptr;
+    void takeFirmMaterials();
     QLabel *m_empty;
     bool m_fitPending = false;
     bool m_totalsFitPending = false;

@@ -2,6 +2,7 @@
 // first format version, and every damaged or foreign file refused with a word and nothing taken.
 #include "base/app_error.h"
 #include "calc/masonry.h"
+#include "calc/materials.h"
 #include "file_size_limit.h"
 #include "files/job_file.h"
 #include "firm_works.h"
@@ -658,6 +659,14 @@ void TestJobFile::worksTravelWithTheJob()
     QCOMPARE(job.positionsOffWorks(today)[0].second, &firmCalculator(changed));
     QCOMPARE(job.positionsOffWorks(none)[0].second, nullptr);
     QVERIFY(job.positionsOffWorks({ plasterFirmWork() }).empty());
+    // The reserve of a material of the firm's own outlives the positions that named it: the job
+    // still opens, in a program that never met the material.
+    Statement orderOnly;
+    JobOrder order;
+    order.reserves[ownMaterialKey(u"Клей плиточный C2"_s, u"кг"_s)] = 500;
+    orderOnly.setOrder(order);
+    QCOMPARE(refusal(jobFileBytes(orderOnly, kSavedAt)), u"<taken>"_s);
+    QVERIFY(findMaterial(ownMaterialKey(u"Клей плиточный C2"_s, u"кг"_s)));
     // The committed file of this version opens and is written back byte for byte.
     const QByteArray committed = readFile(fixture("job-v4.kladomer"));
     const OpenedJob fromFixture = readJobFile(committed);
