@@ -14,6 +14,7 @@
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "pages/firm_work_page.h"
+#include "readers.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
 #include "window_fixture.h"
@@ -39,6 +40,7 @@ private slots:
     void refusedWorkIsNotSaved_data();
     void refusedWorkIsNotSaved();
     void worksExportedAndImported();
+    void damagedWorksFileAtStartKeepsTheGoodWorks();
 
 private:
     NormsWindow *openWindow();
@@ -276,6 +278,37 @@ void TestFirmWorksWindow::worksExportedAndImported()
         QStringList { u"работа «plaster-20»: работа с этим кодом уже есть и отличается от этой; "
                       u"переименуйте одну из них"_s });
     QCOMPARE(m_window->norms().works()[0].resources[0].figure, u"2,3"_s);
+}
+
+void TestFirmWorksWindow::damagedWorksFileAtStartKeepsTheGoodWorks()
+{
+    // The plaster's file damaged since an earlier session: its beacons' figure is a word.
+    const QString path = m_window->norms().worksPath();
+    QByteArray damaged = firmWorksCsv({ plasterFirmWork(), masonryFirmWork() });
+    QVERIFY(damaged.contains(";45;"));
+    damaged.replace(";45;", ";сорок пять;");
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    writeBytes(path, damaged);
+    m_window.reset();
+    m_errors->messages.clear();
+    m_window = std::make_unique<TForm1>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Told once after the first frame; the good work is in the tree, the plaster is not.
+    QTRY_COMPARE(m_errors->messages.size(), 1);
+    const QString told = m_errors->messages.first();
+    QVERIFY2(told.startsWith(u"Не все работы предприятия приняты: принято 1."_s), qPrintable(told));
+    QVERIFY(told.contains(
+        u"строка 3: работа «plaster-20»: Материал 2 («Маяк штукатурный 6 мм»): норма «сорок пять» "
+        u"не число"_s));
+    QVERIFY(nodeOf(masonryFirmWork().name) >= kNodeCount);
+    QCOMPARE(nodeOf(plasterFirmWork().name), -1);
+    // The file as it was is kept aside; the works taken are the file now.
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({ u"works-поврежден-*.csv"_s }, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(QFileInfo(path).absolutePath() + u'/' + aside.first()), damaged);
+    QVERIFY(loadFirmWorks(path).works == std::vector<FirmWork> { masonryFirmWork() });
 }
 
 QTEST_MAIN(TestFirmWorksWindow)

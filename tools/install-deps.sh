@@ -5,7 +5,7 @@ packages=(
     build-essential cmake pkg-config libmpfr-dev libxlsxwriter-dev zlib1g-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
     fonts-liberation2
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format ccache
     desktop-file-utils appstream dpkg-dev shared-mime-info
     qt6-translations-l10n
     xvfb python3 python3-openpyxl poppler-utils libreoffice-calc-nogui

@@ -8,14 +8,22 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_WERROR=ON
+# The three builds compile with ccache: a clean checkout anywhere on the machine reuses what an
+# earlier build of the same sources compiled (paths are taken relative to the checkout, and the
+# folder built in is not hashed). Debug information is line tables only: the sanitizers' reports
+# keep their files and lines, and the builds write and link far less.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+common=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+    "-DCMAKE_CXX_FLAGS_DEBUG=-g1" "-DCMAKE_C_FLAGS_DEBUG=-g1")
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_WERROR=ON "${common[@]}"
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 # The benchmarks are built (and kept compiling) by the first build; the sanitizers need only what
 # the tests run.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_WERROR=ON -DKLADOMER_SANITIZE=ON \
-    -DKLADOMER_BENCHMARKS=OFF
+    -DKLADOMER_BENCHMARKS=OFF "${common[@]}"
 cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
@@ -50,7 +58,8 @@ test "$(cd "$fake" && XDG_DATA_HOME="$fake/share" "$fake/kladomer-launcher" "Д�
     = "started $fake/Дом 1.kladomer"
 rm -rf "$fake"
 
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_FUZZ=ON -DKLADOMER_SANITIZE=ON
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKLADOMER_FUZZ=ON -DKLADOMER_SANITIZE=ON \
+    "${common[@]}"
 cmake --build build-fuzz --parallel "$jobs" --target fuzz_number_rules fuzz_job_file fuzz_norm_set_file
 build-fuzz/tests/fuzz_number_rules -max_total_time=20 -max_len=64 -print_final_stats=0
 # The job reader from the committed job files on, with memory and time per input bounded.
