@@ -110,18 +110,28 @@ bool FirmWorksPanel::runAndSave(const FirmWork &start, int replacing)
     std::vector<FirmWork> others = m_book.works();
     if (replacing >= 0)
         others.erase(others.begin() + replacing);
-    FirmWorkDialog dialog(start, others, window());
-    if (runWorkDialog(dialog) != QDialog::Accepted)
-        return false;
-    std::vector<FirmWork> works = m_book.works();
-    if (replacing >= 0)
-        works[std::size_t(replacing)] = dialog.work();
-    else
-        works.push_back(dialog.work());
-    const int at = replacing >= 0 ? replacing : int(works.size()) - 1;
-    m_book.saveWorks(std::move(works));
-    worksList->setCurrentItem(worksList->topLevelItem(at));
-    return true;
+    FirmWork shown = start;
+    for (;;) {
+        FirmWorkDialog dialog(shown, others, window());
+        if (runWorkDialog(dialog) != QDialog::Accepted)
+            return false;
+        std::vector<FirmWork> works = m_book.works();
+        if (replacing >= 0)
+            works[std::size_t(replacing)] = dialog.work();
+        else
+            works.push_back(dialog.work());
+        const int at = replacing >= 0 ? replacing : int(works.size()) - 1;
+        try {
+            m_book.saveWorks(std::move(works));
+        } catch (const AppError &e) {
+            // Not written (a full disk, a folder gone): said, and the work typed shown again.
+            reportError(e.message());
+            shown = dialog.work();
+            continue;
+        }
+        worksList->setCurrentItem(worksList->topLevelItem(at));
+        return true;
+    }
 }
 
 bool FirmWorksPanel::addWork()

@@ -41,6 +41,7 @@ private slots:
     void refusedWorkIsNotSaved();
     void worksExportedAndImported();
     void damagedWorksFileAtStartKeepsTheGoodWorks();
+    void workNotWrittenIsShownAgain();
 
 private:
     NormsWindow *openWindow();
@@ -309,6 +310,32 @@ void TestFirmWorksWindow::damagedWorksFileAtStartKeepsTheGoodWorks()
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readFile(QFileInfo(path).absolutePath() + u'/' + aside.first()), damaged);
     QVERIFY(loadFirmWorks(path).works == std::vector<FirmWork> { masonryFirmWork() });
+}
+
+void TestFirmWorksWindow::workNotWrittenIsShownAgain()
+{
+    // The program's data folder cannot be made: a file stands where it goes.
+    const QString folder = QFileInfo(m_window->norms().worksPath()).absolutePath();
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    writeBytes(folder, "not a folder");
+    NormsWindow *norms = openWindow();
+    QStringList shownNames;
+    norms->worksPanel->runWorkDialog = [&](FirmWorkDialog &d) {
+        shownNames << d.nameEdit->text();
+        if (shownNames.size() > 1)
+            return int(QDialog::Rejected); // the second time the user gives up
+        typePlaster(d);
+        d.accept();
+        return d.result();
+    };
+    QVERIFY(!norms->worksPanel->addWork());
+    QCOMPARE(m_errors->messages.size(), 1);
+    QVERIFY2(m_errors->messages.first().startsWith(u"Не удалось сохранить работы предприятия"_s),
+        qPrintable(m_errors->messages.first()));
+    // The work typed came back in the dialog; nothing was taken.
+    QCOMPARE(shownNames, (QStringList { QString(), plasterFirmWork().name }));
+    QVERIFY(m_window->norms().works().empty());
 }
 
 QTEST_MAIN(TestFirmWorksWindow)
