@@ -23,7 +23,7 @@ SheetCell textCell(const QString &text)
 }
 
 // The norm per unit of work of a position's material: for a firm's work its figure over its
-// measure, as defined; else the consumption of one piece over its volume.
+// measure with its reserve, as defined; else the consumption of one piece over its volume.
 std::optional<double> normPerUnit(
     const Calculation &c, const QString &materialKey, long double quantity, long double volume)
 {
@@ -31,7 +31,13 @@ std::optional<double> normPerUnit(
         const FirmWork &w = *c.calculator->firmWork;
         for (const FirmResource &r : w.resources)
             if (r.materialKey() == materialKey) {
-                return storeDouble(firmFigureValue(r.figure) / firmFigureValue(w.measure));
+                {
+                    // With its reserve: the consumption by norm is the volume times this.
+                    Extended norm = firmFigureValue(r.figure) / firmFigureValue(w.measure);
+                    if (!r.reserve.trimmed().isEmpty())
+                        norm = norm * (100 + firmFigureValue(r.reserve)) / 100;
+                    return storeDouble(norm);
+                }
             }
     }
     if (volume == 0)

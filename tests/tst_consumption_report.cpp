@@ -108,6 +108,8 @@ void TestConsumptionReport::figuresAreTheStatementsSums()
     for (int r = 0; r < rows; ++r)
         if (text(r, 5) == u"Маяк штукатурный 6 мм"_s)
             QCOMPARE(text(r, 7), u"0,45"_s);
+        else if (text(r, 5) == u"Грунтовка глубокого проникновения"_s)
+            QCOMPARE(text(r, 7), u"0,153"_s); // 15 kg per 100 m2 and its 2 % reserve
     // The totals by norm are the sums of the rows.
     const QTableWidget *totals = m_report->totalsTable;
     QCOMPARE(totals->rowCount(), int(sums.size()));
