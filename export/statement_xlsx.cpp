@@ -83,31 +83,49 @@ double columnWidth(int longest)
 } // namespace
 
 namespace {
-void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
+// The book's title, and the program as its author.
+void setBookTitle(lxw_workbook *book, const QString &text)
 {
-    const QByteArray title = sheet.title.toUtf8();
+    const QByteArray title = text.toUtf8();
     const QByteArray author = programName().toUtf8();
     lxw_doc_properties properties {};
     properties.title = const_cast<char *>(title.constData());
     properties.author = const_cast<char *>(author.constData());
     workbook_set_properties(book, &properties);
+}
+
+// The formats of a table's texts: its bold header row with a line under it, its title of
+// `headingSize` points, and wrapped cells; all aligned to the top.
+struct TableFormats {
+    lxw_format *header, *heading, *wrap;
+};
+
+TableFormats tableFormats(lxw_workbook *book, double headingSize)
+{
+    TableFormats f { workbook_add_format(book), workbook_add_format(book),
+        workbook_add_format(book) };
+    format_set_bold(f.header);
+    format_set_text_wrap(f.header);
+    format_set_align(f.header, LXW_ALIGN_VERTICAL_TOP);
+    format_set_bottom(f.header, LXW_BORDER_THIN);
+    format_set_bold(f.heading);
+    format_set_font_size(f.heading, headingSize);
+    format_set_text_wrap(f.wrap);
+    format_set_align(f.wrap, LXW_ALIGN_VERTICAL_TOP);
+    return f;
+}
+
+void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
+{
+    setBookTitle(book, sheet.title);
 
     // The positions on a sheet printed landscape at full size, page after page, with the header
     // row and the first three columns (№, work, name) repeated on each; the totals on a sheet of
     // their own that fits the width of an A4 page.
     lxw_worksheet *ws = workbook_add_worksheet(book, "Ведомость");
     lxw_worksheet *totalsSheet = workbook_add_worksheet(book, "Итого");
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-    format_set_text_wrap(bold);
-    format_set_align(bold, LXW_ALIGN_VERTICAL_TOP);
-    format_set_bottom(bold, LXW_BORDER_THIN);
-    lxw_format *heading = workbook_add_format(book);
-    format_set_bold(heading);
-    format_set_font_size(heading, 14);
-    lxw_format *wrap = workbook_add_format(book);
-    format_set_text_wrap(wrap);
-    format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
+    const TableFormats f = tableFormats(book, 14);
+    lxw_format *bold = f.header, *heading = f.heading, *wrap = f.wrap;
     // A number shows the decimals of the window's text, while the cell holds the whole double.
     std::map<int, lxw_format *> numberFormats;
     const auto numberFormat = [&](const QString &shown) {
@@ -424,26 +442,12 @@ QList<QStringList> rowsFromXlsx(const QByteArray &bytes)
 QByteArray consumptionReportXlsx(const ConsumptionReport &report)
 {
     return workbookBytes([&](lxw_workbook *book) {
-        const QByteArray title = report.title.toUtf8();
-        const QByteArray author = programName().toUtf8();
-        lxw_doc_properties properties {};
-        properties.title = const_cast<char *>(title.constData());
-        properties.author = const_cast<char *>(author.constData());
-        workbook_set_properties(book, &properties);
+        setBookTitle(book, report.title);
         // One sheet: the positions, then the totals by material under them, printed on A4
         // landscape one page wide with the positions' header repeated on every page.
         lxw_worksheet *ws = workbook_add_worksheet(book, "Отчет М-29");
-        lxw_format *bold = workbook_add_format(book);
-        format_set_bold(bold);
-        format_set_text_wrap(bold);
-        format_set_align(bold, LXW_ALIGN_VERTICAL_TOP);
-        format_set_bottom(bold, LXW_BORDER_THIN);
-        lxw_format *heading = workbook_add_format(book);
-        format_set_bold(heading);
-        format_set_font_size(heading, 12);
-        lxw_format *wrap = workbook_add_format(book);
-        format_set_text_wrap(wrap);
-        format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
+        const TableFormats f = tableFormats(book, 12);
+        lxw_format *bold = f.header, *heading = f.heading, *wrap = f.wrap;
         std::map<std::pair<int, bool>, lxw_format *> formats;
         // A number shows the decimals of the window's text; a difference its sign.
         const auto numberFormat = [&](const QString &shown, bool signed_) {

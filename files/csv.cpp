@@ -107,3 +107,24 @@ QString csvUnprotected(const QString &text)
         return text.mid(1);
     return text;
 }
+
+QByteArray csvTextTable(QList<QStringList> rows)
+{
+    for (QStringList &row : rows)
+        for (QString &field : row)
+            field = csvTextField(field);
+    return csvDocument(rows);
+}
+
+QList<QStringList> csvTextTableRows(QByteArrayView bytes)
+{
+    CsvRows reader(bytes);
+    QList<QStringList> rows;
+    QStringList row;
+    while (reader.next(row)) {
+        for (QString &field : row)
+            field = csvUnprotected(field);
+        rows << row;
+    }
+    return rows;
+}

@@ -18,6 +18,10 @@ QString csvUnprotected(const QString &text);
 // The file of these rows, each of fields written by the two above (or numbers): the byte-order
 // mark, the fields joined with «;», CR LF after every row (an empty row is an empty line).
 QByteArray csvDocument(const QList<QStringList> &rows);
+// A table of texts the user typed (the norm set's, the firm's works'): every field a text field,
+// and read back whole with the apostrophes taken off.
+QByteArray csvTextTable(QList<QStringList> rows);
+QList<QStringList> csvTextTableRows(QByteArrayView bytes);
 
 // Reading a CSV a row at a time, straight from its UTF-8 bytes: fields split at «;», quoted
 // fields with doubled quotes inside, rows ended by LF, CRLF or CR. Only the row at hand is held

@@ -18,24 +18,12 @@ using namespace Qt::StringLiterals;
 
 QByteArray firmWorksCsv(const std::vector<FirmWork> &works)
 {
-    QList<QStringList> rows = firmWorkTableRows(works);
-    for (QStringList &row : rows)
-        for (QString &field : row)
-            field = csvTextField(field);
-    return csvDocument(rows);
+    return csvTextTable(firmWorkTableRows(works));
 }
 
 FirmWorkImport firmWorksFromCsv(const QByteArray &bytes, const std::vector<FirmWork> &others)
 {
-    CsvRows reader(bytes);
-    QList<QStringList> rows;
-    QStringList row;
-    while (reader.next(row)) {
-        for (QString &field : row)
-            field = csvUnprotected(field);
-        rows << row;
-    }
-    return firmWorksFromRows(rows, others);
+    return firmWorksFromRows(csvTextTableRows(bytes), others);
 }
 
 QString firmWorksPath()

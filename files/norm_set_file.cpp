@@ -20,24 +20,12 @@ using namespace Qt::StringLiterals;
 
 QByteArray normSetCsv(const NormSet &set)
 {
-    QList<QStringList> rows = normTableRows(set);
-    for (QStringList &row : rows)
-        for (QString &field : row)
-            field = csvTextField(field);
-    return csvDocument(rows);
+    return csvTextTable(normTableRows(set));
 }
 
 NormImport normSetFromCsv(const QByteArray &bytes)
 {
-    CsvRows reader(bytes);
-    QList<QStringList> rows;
-    QStringList row;
-    while (reader.next(row)) {
-        for (QString &field : row)
-            field = csvUnprotected(field);
-        rows << row;
-    }
-    return normSetFromRows(rows);
+    return normSetFromRows(csvTextTableRows(bytes));
 }
 
 QString normSetPath()

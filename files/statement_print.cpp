@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -304,6 +305,26 @@ private:
 };
 } // namespace
 
+namespace {
+// A PDF of A4 landscape pages at 300 dpi, painted by `paint`.
+QByteArray pdfOf(const QString &title, const std::function<void(QPagedPaintDevice *)> &paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        writer.setResolution(300);
+        writer.setTitle(title);
+        writer.setCreator(programName());
+        paint(&writer);
+    }
+    return bytes;
+}
+} // namespace
+
 void paintStatement(const Statement &statement, const QString &date, QPagedPaintDevice *device)
 {
     const StatementSheet sheet = statementSheet(statement, date, decimalSeparator());
@@ -320,19 +341,8 @@ void paintStatement(const Statement &statement, const QString &date, QPagedPaint
 
 QByteArray statementPdf(const Statement &statement, const QString &date)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        writer.setResolution(300);
-        writer.setTitle(u"Ведомость материалов"_s);
-        writer.setCreator(programName());
-        paintStatement(statement, date, &writer);
-    }
-    return bytes;
+    return pdfOf(u"Ведомость материалов"_s,
+        [&](QPagedPaintDevice *writer) { paintStatement(statement, date, writer); });
 }
 
 namespace {
@@ -374,17 +384,6 @@ void paintConsumptionReport(const ConsumptionReport &report, QPagedPaintDevice *
 
 QByteArray consumptionReportPdf(const ConsumptionReport &report)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        writer.setResolution(300);
-        writer.setTitle(report.title);
-        writer.setCreator(programName());
-        paintConsumptionReport(report, &writer);
-    }
-    return bytes;
+    return pdfOf(
+        report.title, [&](QPagedPaintDevice *writer) { paintConsumptionReport(report, writer); });
 }

@@ -12,6 +12,7 @@
 #include "files/norm_set_file.h"
 #include "norm_windows/firm_work_dialog.h"
 #include "norm_windows/norm_book.h"
+#include "norm_windows/table_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,32 +176,15 @@ bool FirmWorksPanel::deleteCurrent()
 
 void FirmWorksPanel::importFile(const QString &path)
 {
-    QByteArray bytes;
-    try {
-        bytes = readRegularFile(path, kMaxNormSetBytes);
-    } catch (const FileReadError &e) {
-        throw AppError(
-            u"Не удалось прочитать файл «%1»: %2"_s.arg(QFileInfo(path).fileName(), e.message()));
-    }
-    FirmWorkImport imported;
-    if (bytes.startsWith("PK")) { // a zip: an Excel workbook
-        QList<QStringList> rows;
-        QString error;
-        if (!statementExports().rowsFromXlsx(bytes, &rows, &error))
-            throw AppError(
-                u"Не удалось прочитать книгу «%1»: %2"_s.arg(QFileInfo(path).fileName(), error));
-        imported = firmWorksFromRows(rows);
-    } else {
-        imported = firmWorksFromCsv(bytes);
-    }
+    const FirmWorkImport imported = firmWorksFromRows(importedTableRows(path));
     std::vector<FirmWork> works = m_book.works();
     int taken = 0;
     QStringList refused = imported.refused;
-    for (FirmWork &w : imported.works) {
+    for (const FirmWork &w : imported.works) {
         const auto same = std::find_if(
             works.begin(), works.end(), [&](const FirmWork &o) { return o.id == w.id; });
         if (same == works.end()) {
-            works.push_back(std::move(w));
+            works.push_back(w);
             ++taken;
         } else if (*same == w) {
             ++taken; // the very work the firm has

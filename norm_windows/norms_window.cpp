@@ -13,6 +13,7 @@
 #include "files/norm_set_file.h"
 #include "norm_windows/firm_works_panel.h"
 #include "norm_windows/norm_book.h"
+#include "norm_windows/table_file.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -470,24 +471,7 @@ bool NormsWindow::save()
 
 void NormsWindow::importFile(const QString &path)
 {
-    QByteArray bytes;
-    try {
-        bytes = readRegularFile(path, kMaxNormSetBytes);
-    } catch (const FileReadError &e) {
-        throw AppError(
-            u"Не удалось прочитать файл «%1»: %2"_s.arg(QFileInfo(path).fileName(), e.message()));
-    }
-    NormImport imported;
-    if (bytes.startsWith("PK")) { // a zip: an Excel workbook
-        QList<QStringList> rows;
-        QString error;
-        if (!statementExports().rowsFromXlsx(bytes, &rows, &error))
-            throw AppError(
-                u"Не удалось прочитать книгу «%1»: %2"_s.arg(QFileInfo(path).fileName(), error));
-        imported = normSetFromRows(rows);
-    } else {
-        imported = normSetFromCsv(bytes);
-    }
+    const NormImport imported = normSetFromRows(importedTableRows(path));
     // The figures the file gives take the place of the set's; the others stay as they are.
     if (!imported.given.empty()) {
         std::vector<NormRecord> records = m_edited.records();
