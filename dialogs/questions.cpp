@@ -1,6 +1,8 @@
 // The questions every window asks.
 #include "dialogs/questions.h"
 
+#include <QLabel>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -59,4 +61,14 @@ QString askForFilePath(QWidget *parent, const QString &title, const QString &fil
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QLabel *makeErrorLabel(const QString &objectName)
+{
+    auto *label = new QLabel;
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: #b00000"_s);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // A question about unsaved changes with «Да», «Нет» and «Отмена» (Escape): QMessageBox::Yes, No
@@ -22,3 +23,6 @@ bool mayCloseAfter(int answer, const std::function<bool()> &save);
 // proposes `proposed` (relative to the working folder); an open starts in its folder.
 QString askForFilePath(QWidget *parent, const QString &title, const QString &filter,
     const QString &proposed, QFileDialog::AcceptMode mode);
+
+// The line under a form that says what was refused: dark red, wrapped, and selectable to copy.
+QLabel *makeErrorLabel(const QString &objectName);

@@ -3,6 +3,7 @@
 
 #include "calc/materials.h"
 #include "calc/norm_table.h"
+#include "dialogs/questions.h"
 #include "navigation/section_nodes.h"
 
 #include <QComboBox>
@@ -167,11 +168,7 @@ FirmWorkDialog::FirmWorkDialog(const FirmWork &work, std::vector<FirmWork> other
         = new QLabel(u"&Материалы: выберите из списка или впишите новый материал с его единицей"_s);
     resourcesLabel->setBuddy(resourcesTable);
 
-    errorLabel = new QLabel;
-    errorLabel->setObjectName(u"workErrorLabel"_s);
-    errorLabel->setWordWrap(true);
-    errorLabel->setStyleSheet(u"color: #b00000"_s);
-    errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    errorLabel = makeErrorLabel(u"workErrorLabel"_s);
     errorLabel->hide();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -87,10 +87,7 @@ NormEditDialog::NormEditDialog(const NormRecord &record, QWidget *parent)
     reasonEdit = new QLineEdit(record.reason);
     reasonEdit->setObjectName(u"reasonEdit"_s);
     reasonEdit->setPlaceholderText(u"приказ предприятия, лист поставщика, шифр нормы"_s);
-    errorLabel = new QLabel;
-    errorLabel->setObjectName(u"errorLabel"_s);
-    errorLabel->setWordWrap(true);
-    errorLabel->setStyleSheet(u"color: #b00000"_s);
+    errorLabel = makeErrorLabel(u"errorLabel"_s);
     auto *form = new QFormLayout;
     form->addRow(u"Встроенная норма:"_s, builtIn);
     auto *figureLabel = new QLabel(u"&Норма, %1:"_s.arg(unit));

@@ -123,10 +123,7 @@ ConsumptionReportWindow::ConsumptionReportWindow(
     auto *totalsLabel = new QLabel(
         u"&Итого по материалам — впишите фактический расход (F2 или двойной щелчок):"_s);
     totalsLabel->setBuddy(totalsTable);
-    errorLabel = new QLabel;
-    errorLabel->setObjectName(u"reportErrorLabel"_s);
-    errorLabel->setStyleSheet(u"color: #b00000"_s);
-    errorLabel->setWordWrap(true);
+    errorLabel = makeErrorLabel(u"reportErrorLabel"_s);
     errorLabel->hide();
     connect(totalsTable, &QTableWidget::cellChanged, this,
         [this](int row, int column) { runGuarded([&] { takeTyped(row, column); }); });
