@@ -167,7 +167,10 @@ void appendPosition(QByteArray &out, const StatementPosition &p, int normSet, in
         appendNumber(out, r.value);
         out += '}';
     }
-    out += "],\"work\":";
+    out += ']';
+    if (p.section != 0)
+        out += ",\"section\":" + QByteArray::number(p.section);
+    out += ",\"work\":";
     appendString(out, c.work);
     out += '}';
 }
@@ -466,6 +469,17 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
     p.name = requiredString(o, u"name"_s, index, kMaxNameLength);
     shared.share(p.name);
     p.count = requiredInteger(o, u"count"_s, index, 1, kMaxCount);
+    if (o.contains(u"section"_s)) {
+        const QJsonValue section = o.value(u"section"_s);
+        const double d = section.toDouble(std::nan(""));
+        const auto known = std::find_if(job.sections.begin(), job.sections.end(),
+            [d](const JobSection &s) { return s.id == d; });
+        if (!section.isDouble() || known == job.sections.end())
+            refuse(index,
+                u"раздел %1 не найден в списке разделов"_s.arg(
+                    section.toVariant().toString().left(40)));
+        p.section = known->id;
+    }
 
     // The figures it was computed with: a set of the file's, or the built-in set.
     const NormSet *figures = &NormSet::builtIn();
@@ -552,7 +566,7 @@ Statement OpenedJob::takeStatement()
     }
     recomputed = {};
     Statement statement;
-    statement.insert(0, std::exchange(positions, {}));
+    statement.assign(std::exchange(sections, {}), std::exchange(positions, {}));
     statement.setOrder(std::move(order));
     statement.setActualConsumption(std::move(actual));
     return statement;
@@ -602,10 +616,11 @@ QByteArray jobFileBytes(
         workOf[std::size_t(i)] = int(w);
     }
     const Statement::ActualConsumption &actual = statement.actualConsumption();
-    const int version = !works.empty() || !actual.empty() ? 4
-        : !sets.empty()                                   ? 3
-        : order.isDefault()                               ? 1
-                                                          : 2;
+    const int version = statement.hasSections() ? 5
+        : !works.empty() || !actual.empty()     ? 4
+        : !sets.empty()                         ? 3
+        : order.isDefault()                     ? 1
+                                                : 2;
     out += "{\"format\": ";
     appendString(out, QString::fromLatin1(kJobFormatName));
     out += ", \"schema_version\": " + QByteArray::number(version) + ",\n";
@@ -652,6 +667,17 @@ QByteArray jobFileBytes(
             appendString(out, text);
         }
         out += "},\n";
+    }
+    if (statement.hasSections()) {
+        out += " \"sections\": [";
+        bool first = true;
+        for (const JobSection &section : statement.sections()) {
+            out += std::exchange(first, false) ? "\n  {\"id\":" : ",\n  {\"id\":";
+            out += QByteArray::number(section.id) + ",\"name\":";
+            appendString(out, section.name);
+            out += ",\"parent\":" + QByteArray::number(section.parent) + '}';
+        }
+        out += "\n ],\n";
     }
     out += " \"positions\": [";
     for (int i = 0; i < statement.size(); ++i) {
@@ -791,6 +817,30 @@ QJsonDocument parseWhole(const QByteArray &bytes)
     return document;
 }
 
+// The sections of a version 5 file in the order shown; AppError says what is wrong with them.
+std::vector<JobSection> readSections(const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray())
+        throw AppError(u"файл поврежден: разделы — это не список"_s);
+    std::vector<JobSection> sections;
+    for (const QJsonValue &v : value.toArray()) {
+        const QJsonObject o = v.toObject();
+        const double id = o.value(u"id"_s).toDouble(std::nan(""));
+        const double parent = o.value(u"parent"_s).toDouble(std::nan(""));
+        const auto whole = [](double d) { return std::floor(d) == d && std::fabs(d) < 1e9; };
+        if (!v.isObject() || !whole(id) || !whole(parent) || !o.value(u"name"_s).isString())
+            throw AppError(u"файл поврежден: раздел %1 записан неверно"_s.arg(sections.size() + 1));
+        sections.push_back({ int(id), o.value(u"name"_s).toString(), int(parent) });
+    }
+    QString error;
+    std::optional<std::vector<JobSection>> ordered = orderedSections(std::move(sections), &error);
+    if (!ordered)
+        throw AppError(u"файл поврежден: "_s + error);
+    return std::move(*ordered);
+}
+
 // The root's fields before the positions; the count of positions read from the root or from
 // the layout.
 OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
@@ -843,6 +893,7 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
         job.actual[it.key()] = *text;
     }
     job.normSets = readNormSets(root.value(u"norm_sets"_s));
+    job.sections = readSections(root.value(u"sections"_s));
     job.positions.reserve(static_cast<std::size_t>(positions));
     job.recomputed.resize(static_cast<std::size_t>(positions));
     return job;

@@ -17,9 +17,9 @@
 
 // Version 2 adds the job's order figures, version 3 the figures of norm sets other than the
 // built-in one its positions rest on, version 4 the definitions of the firm's works its
-// positions are made with and the consumption reported against norms; a job is written in the
-// lowest version that holds it.
-inline constexpr int kJobSchemaVersion = 4;
+// positions are made with and the consumption reported against norms, version 5 the job's
+// sections and each position's section; a job is written in the lowest version that holds it.
+inline constexpr int kJobSchemaVersion = 5;
 inline constexpr const char *kJobFormatName = "kladomer-job";
 inline constexpr const char16_t *kJobExtension = u".kladomer";
 // The largest job file read: far beyond a million positions' worth of inputs.
@@ -34,6 +34,7 @@ struct OpenedJob {
     std::vector<NormSet> normSets; // the sets of figures the file keeps (version 3)
     std::vector<FirmWork> works; // the firm's works the file keeps (version 4)
     Statement::ActualConsumption actual; // the consumption reported by material (version 4)
+    std::vector<JobSection> sections; // in the order shown (version 5)
     int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
     QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
     QDateTime savedAt; // as written in the file; invalid when it holds none

@@ -40,6 +40,61 @@ MaterialQuantity storedQuantity(int material, long double sum, int precision, QC
     return q;
 }
 
+std::optional<std::vector<JobSection>> orderedSections(
+    std::vector<JobSection> sections, QString *error)
+{
+    const auto refuse = [&](const QString &why) -> std::optional<std::vector<JobSection>> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const auto find = [&](int id) {
+        return std::find_if(
+            sections.begin(), sections.end(), [id](const JobSection &s) { return s.id == id; });
+    };
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+        const QString quoted = it->name.left(100);
+        if (it->id <= 0)
+            return refuse(u"у раздела «%1» неверный номер %2"_s.arg(quoted).arg(it->id));
+        if (std::find_if(sections.begin(), it, [&](const JobSection &s) { return s.id == it->id; })
+            != it)
+            return refuse(u"номер раздела %1 встречается дважды"_s.arg(it->id));
+        if (it->name.trimmed().isEmpty())
+            return refuse(u"у раздела %1 нет названия"_s.arg(it->id));
+        if (it->name.size() > kMaxNameLength)
+            return refuse(
+                u"название раздела %1 длиннее %2 знаков"_s.arg(it->id).arg(kMaxNameLength));
+    }
+    for (const JobSection &s : sections) {
+        const QString quoted = s.name.left(100);
+        if (s.parent == 0)
+            continue;
+        auto parent = find(s.parent);
+        if (parent == sections.end())
+            return refuse(
+                u"раздел «%1» входит в раздел %2, которого нет"_s.arg(quoted).arg(s.parent));
+        // A chain of parents that comes back to the section is a section of itself.
+        int steps = 0;
+        for (auto up = parent; up != sections.end() && up->parent != 0; up = find(up->parent))
+            if (up->id == s.id || ++steps > int(sections.size()))
+                return refuse(u"раздел «%1» входит сам в себя"_s.arg(quoted));
+        if (parent->parent != 0)
+            return refuse(u"раздел «%1» — третий уровень; разделы вкладываются не глубже двух "
+                          u"уровней"_s.arg(quoted));
+    }
+    std::vector<JobSection> ordered;
+    ordered.reserve(sections.size());
+    for (const JobSection &top : sections) {
+        if (top.parent != 0)
+            continue;
+        ordered.push_back(top);
+        for (const JobSection &s : sections)
+            if (s.parent == top.id)
+                ordered.push_back(s);
+    }
+    return ordered;
+}
+
 std::optional<int> countFromText(const QString &text, QString *error)
 {
     const QString digits = text.trimmed();
@@ -138,13 +193,19 @@ void Statement::insert(int index, std::vector<StatementPosition> positions)
 {
     std::vector<Entry> entries;
     entries.reserve(positions.size());
+    std::vector<int> perRank(m_sections.size() + 1, 0);
     for (StatementPosition &p : positions) {
         p.count = std::max(1, p.count);
+        const int rank = std::max(0, sectionRank(p.section));
+        Q_ASSERT(sectionRank(p.section) >= 0);
+        ++perRank[std::size_t(rank)];
         entries.push_back(makeEntry(std::move(p)));
         countUse(entries.back(), +1);
     }
     m_positions.insert(m_positions.begin() + index, std::make_move_iterator(entries.begin()),
         std::make_move_iterator(entries.end()));
+    for (std::size_t rank = 1, added = 0; rank < m_starts.size(); ++rank)
+        m_starts[rank] += int(added += std::size_t(perRank[rank - 1]));
 }
 
 std::vector<StatementPosition> Statement::take(int index, int count)
@@ -153,11 +214,192 @@ std::vector<StatementPosition> Statement::take(int index, int count)
     const auto last = first + count;
     std::vector<StatementPosition> out;
     out.reserve(static_cast<std::size_t>(count));
+    std::vector<int> perRank(m_sections.size() + 1, 0);
     for (auto it = first; it != last; ++it) {
         countUse(*it, -1);
+        ++perRank[std::size_t(std::max(0, sectionRank(it->position.section)))];
         out.push_back(std::move(it->position));
     }
     m_positions.erase(first, last);
+    for (std::size_t rank = 1, taken = 0; rank < m_starts.size(); ++rank)
+        m_starts[rank] -= int(taken += std::size_t(perRank[rank - 1]));
+    return out;
+}
+
+const JobSection *Statement::section(int id) const
+{
+    const int rank = sectionRank(id);
+    return rank > 0 ? &m_sections[std::size_t(rank - 1)] : nullptr;
+}
+
+int Statement::sectionRank(int id) const
+{
+    if (id == 0)
+        return 0;
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        if (m_sections[i].id == id)
+            return int(i) + 1;
+    return -1;
+}
+
+std::pair<int, int> Statement::ownPositions(int id) const
+{
+    const int rank = sectionRank(id);
+    if (rank < 0)
+        return { 0, 0 };
+    return { m_starts[std::size_t(rank)], m_starts[std::size_t(rank) + 1] };
+}
+
+std::pair<int, int> Statement::scopePositions(int id) const
+{
+    const int rank = sectionRank(id);
+    if (rank <= 0)
+        return ownPositions(id);
+    // A section's own sections follow it in the order.
+    std::size_t end = std::size_t(rank);
+    while (end < m_sections.size() && m_sections[end].parent == id)
+        ++end;
+    return { m_starts[std::size_t(rank)], m_starts[end + 1] };
+}
+
+void Statement::countStarts()
+{
+    m_starts.assign(m_sections.size() + 2, 0);
+    std::size_t rank = 0;
+    for (std::size_t i = 0; i < m_positions.size(); ++i) {
+        const auto r = std::size_t(std::max(0, sectionRank(m_positions[i].position.section)));
+        while (rank < r)
+            m_starts[++rank] = int(i);
+    }
+    while (rank + 1 < m_starts.size())
+        m_starts[++rank] = size();
+}
+
+void Statement::assign(std::vector<JobSection> sections, std::vector<StatementPosition> positions)
+{
+    m_positions.clear();
+    m_uses.clear();
+    m_sections = std::move(sections);
+    m_starts.assign(m_sections.size() + 2, 0);
+    std::vector<int> ranks;
+    ranks.reserve(positions.size());
+    for (const StatementPosition &p : positions)
+        ranks.push_back(std::max(0, sectionRank(p.section)));
+    std::vector<int> order(positions.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+        [&](int a, int b) { return ranks[std::size_t(a)] < ranks[std::size_t(b)]; });
+    std::vector<StatementPosition> sorted;
+    sorted.reserve(positions.size());
+    for (int i : order)
+        sorted.push_back(std::move(positions[std::size_t(i)]));
+    std::vector<Entry> entries;
+    entries.reserve(sorted.size());
+    for (StatementPosition &p : sorted) {
+        p.count = std::max(1, p.count);
+        entries.push_back(makeEntry(std::move(p)));
+        countUse(entries.back(), +1);
+    }
+    m_positions = std::move(entries);
+    countStarts();
+}
+
+void Statement::rearrange(std::vector<JobSection> sections, const std::vector<int> &order,
+    const std::vector<int> &sectionOf)
+{
+    std::vector<Entry> entries;
+    entries.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        entries.push_back(std::move(m_positions[std::size_t(order[i])]));
+        entries.back().position.section = sectionOf[i];
+    }
+    m_positions = std::move(entries);
+    m_sections = std::move(sections);
+    countStarts();
+}
+
+int Statement::Subtotals::level(int scope) const
+{
+    if (scope == kWholeJob)
+        return int(m_ids.size()) + 1;
+    if (scope == 0)
+        return 0;
+    const auto it = std::find(m_ids.begin(), m_ids.end(), scope);
+    return it == m_ids.end() ? -1 : int(it - m_ids.begin()) + 1;
+}
+
+MaterialQuantity Statement::Subtotals::quantity(int scope, int material, QChar separator) const
+{
+    const int l = level(scope);
+    if (l < 0 || material < 0 || std::size_t(material) >= m_materials)
+        return { material, 0, QString() };
+    const std::size_t at = std::size_t(l) * m_materials + std::size_t(material);
+    if (m_precisions[at] == 0)
+        return { material, 0, QString() };
+    return storedQuantity(material, m_values[at], m_precisions[at], separator);
+}
+
+std::vector<MaterialQuantity> Statement::Subtotals::of(int scope, QChar separator) const
+{
+    std::vector<MaterialQuantity> out;
+    const int l = level(scope);
+    if (l < 0)
+        return out;
+    const std::size_t first = std::size_t(l) * m_materials;
+    for (std::size_t m = 0; m < m_materials; ++m)
+        if (m_precisions[first + m] > 0)
+            out.push_back(
+                storedQuantity(int(m), m_values[first + m], m_precisions[first + m], separator));
+    return out;
+}
+
+Statement::Subtotals Statement::subtotals() const
+{
+    // A total adds the positions' stored quantities, as every later step reads stored values,
+    // and shows the digits of the most precise result it adds.
+    Subtotals out;
+    const std::size_t m = materials().size();
+    const std::size_t ranks = m_sections.size() + 1;
+    out.m_materials = m;
+    for (const JobSection &s : m_sections)
+        out.m_ids.push_back(s.id);
+    out.m_values.assign((ranks + 1) * m, 0);
+    out.m_precisions.assign((ranks + 1) * m, 0);
+    std::vector<long double> sums((ranks + 1) * m, 0);
+    for (std::size_t rank = 0; rank < ranks; ++rank) {
+        long double *sum = sums.data() + rank * m;
+        int *precision = out.m_precisions.data() + rank * m;
+        for (int i = m_starts[rank]; i < m_starts[rank + 1]; ++i) {
+            const Entry &e = m_positions[std::size_t(i)];
+            for (const PieceMaterial &p : e.perPiece) {
+                sum[p.material] += storedValue(p.sum * e.position.count);
+                precision[p.material] = std::max(precision[p.material], p.precision);
+            }
+        }
+    }
+    // The job's level starts from the positions of no section; then each section, from the last
+    // (a section's own sections follow it), is stored and added to the level above it.
+    const std::size_t job = ranks * m;
+    std::copy(sums.begin(), sums.begin() + std::ptrdiff_t(m), sums.begin() + std::ptrdiff_t(job));
+    std::copy(out.m_precisions.begin(), out.m_precisions.begin() + std::ptrdiff_t(m),
+        out.m_precisions.begin() + std::ptrdiff_t(job));
+    for (std::size_t rank = ranks; rank-- > 1;) {
+        const int parent = m_sections[rank - 1].parent;
+        const std::size_t up = parent == 0 ? job : std::size_t(sectionRank(parent)) * m;
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::size_t at = rank * m + i;
+            if (out.m_precisions[at] == 0)
+                continue;
+            out.m_values[at] = storedValue(sums[at]);
+            sums[up + i] += out.m_values[at];
+            out.m_precisions[up + i] = std::max(out.m_precisions[up + i], out.m_precisions[at]);
+        }
+    }
+    for (std::size_t i = 0; i < m; ++i) {
+        out.m_values[i] = storedValue(sums[i]);
+        out.m_values[job + i] = storedValue(sums[job + i]);
+    }
     return out;
 }
 
@@ -211,22 +453,7 @@ MaterialQuantity Statement::workQuantity(int index, QChar separator) const
 
 std::vector<MaterialQuantity> Statement::totals(QChar separator) const
 {
-    // A total adds the positions' stored quantities, as every later step reads stored values,
-    // and shows the digits of the most precise result it adds.
-    std::vector<long double> sums(materials().size(), 0);
-    std::vector<int> precisions(materials().size(), 0); // 0: not used
-    for (const Entry &e : m_positions) {
-        for (const PieceMaterial &p : e.perPiece) {
-            sums[p.material] += storedValue(p.sum * e.position.count);
-            precisions[p.material] = std::max(precisions[p.material], p.precision);
-        }
-    }
-    std::vector<MaterialQuantity> out;
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (precisions[i] > 0)
-            out.push_back(storedQuantity(static_cast<int>(i), sums[i], precisions[i], separator));
-    }
-    return out;
+    return subtotals().of(kWholeJob, separator);
 }
 
 std::vector<std::pair<int, const Calculator *>> Statement::positionsOffWorks(

@@ -17,6 +17,23 @@
 
 struct Material;
 
+// A section of a job («Секция 1», «Этаж 2», «Захватка 3»): the name the user typed and the
+// section it is a part of (0: a section of the job itself; at most two levels). Its id, from 1,
+// names it in the job's file and in the positions.
+struct JobSection {
+    int id = 0;
+    QString name;
+    int parent = 0;
+    bool operator==(const JobSection &) const = default;
+};
+
+// The sections in the order they are shown: each section of the job in the order of the list,
+// followed by its own sections in the order of the list. What is wrong with the list, in words
+// (an id not above 0 or twice, a parent that is none of them, a section of itself through its
+// parents, a third level), is put in `error` and the result is empty.
+std::optional<std::vector<JobSection>> orderedSections(
+    std::vector<JobSection> sections, QString *error);
+
 struct StatementPosition {
     Calculation calculation;
     QString name; // e.g. "Стена по оси А"
@@ -25,6 +42,7 @@ struct StatementPosition {
     // record, offered until the user takes it. The numbers shown stay the stored ones. Shared,
     // never changed: a position without one costs a pointer.
     std::shared_ptr<const Calculation> newer {};
+    int section = 0; // the id of its section; 0: none, the job itself
 };
 
 class Statement {
@@ -43,6 +61,51 @@ public:
     // The position replaced whole (its inputs changed and computed again, say).
     void replace(int index, StatementPosition position);
 
+    // The sections, in the order shown (see orderedSections()). The positions lie in the order of
+    // their sections, those of no section first; an insert must keep that order.
+    const std::vector<JobSection> &sections() const { return m_sections; }
+    bool hasSections() const { return !m_sections.empty(); }
+    const JobSection *section(int id) const;
+    // A section's place in the order: 1 for the first, 0 for the job itself (id 0), -1 for an id
+    // that is none.
+    int sectionRank(int id) const;
+    // The positions of the section itself, [first, last); id 0: those of no section.
+    std::pair<int, int> ownPositions(int id) const;
+    // The positions a section's subtotal adds: its own and its sections'; id 0: those of no
+    // section.
+    std::pair<int, int> scopePositions(int id) const;
+    // The sections and positions at once, the sections in the order shown: the positions are put
+    // in the order of their sections, keeping their order within one.
+    void assign(std::vector<JobSection> sections, std::vector<StatementPosition> positions);
+    // Other sections and another order: position i is the former position order[i], in section
+    // sectionOf[i]; the result must lie in the order of its sections.
+    void rearrange(std::vector<JobSection> sections, const std::vector<int> &order,
+        const std::vector<int> &sectionOf);
+
+    // The totals of the job and of each section, from one pass over the positions. A section adds
+    // its own positions' quantities and its sections' subtotals, and the job its positions of no
+    // section and its sections' subtotals; each sum is taken in extended precision and stored as a
+    // double, so that every total is the sum of the figures shown under it. A job without sections
+    // has the totals of all its positions.
+    static constexpr int kWholeJob = -1;
+    class Subtotals {
+    public:
+        // The totals of a scope: kWholeJob, 0 (the positions of no section) or a section's id;
+        // one per material the scope uses, in the table's order.
+        std::vector<MaterialQuantity> of(int scope, QChar separator) const;
+        // One material's total in a scope: value 0 and an empty text when it has none of it.
+        MaterialQuantity quantity(int scope, int material, QChar separator) const;
+
+    private:
+        friend class Statement;
+        int level(int scope) const;
+        std::vector<int> m_ids; // the sections' ids, by rank - 1
+        std::size_t m_materials = 0;
+        std::vector<double> m_values; // by level (0, the ranks, the job) and material
+        std::vector<int> m_precisions; // 0: not used
+    };
+    Subtotals subtotals() const;
+
     // The materials the positions use, as indices into materials(), in the table's order.
     std::vector<int> usedMaterials() const;
     // The position's quantity of the material times its count; value 0 and an empty text when
@@ -50,7 +113,7 @@ public:
     MaterialQuantity quantity(int index, int material, QChar separator) const;
     // The work's own quantity times the count, or an empty text when the work has none.
     MaterialQuantity workQuantity(int index, QChar separator) const;
-    // One total per used material, in the table's order.
+    // One total per used material, in the table's order: the job's (see Subtotals).
     std::vector<MaterialQuantity> totals(QChar separator) const;
 
     // The positions whose figures differ from `current`'s (each compared once per set, calculator
@@ -86,8 +149,12 @@ private:
     static Entry makeEntry(StatementPosition position);
 
     void countUse(const Entry &entry, int delta);
+    // The first position of each rank, and the count of positions last.
+    void countStarts();
 
     std::vector<Entry> m_positions;
+    std::vector<JobSection> m_sections;
+    std::vector<int> m_starts { 0, 0 }; // by rank: the first position of it; last: the count
     std::vector<int> m_uses; // positions using each material, by material index
     JobOrder m_order;
     ActualConsumption m_actual;

@@ -252,9 +252,9 @@ void TestJobFile::damagedOrderFiguresAreRefused()
 void TestJobFile::newerVersionIsRefused()
 {
     QByteArray bytes = jobFileBytes(jobOfEveryKind(), kSavedAt);
-    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 5,");
+    bytes.replace("\"schema_version\": 1,", "\"schema_version\": 6,");
     QCOMPARE(refusal(bytes),
-        u"файл записан более новой версией программы (формат 5, эта версия читает формат до 4); "
+        u"файл записан более новой версией программы (формат 6, эта версия читает формат до 5); "
         u"откройте его в новой версии"_s);
 }
 

@@ -169,7 +169,7 @@ void TestJobs::refusedFileChangesNothing_data()
     QTest::newRow("a newer version")
         << QByteArray(R"({"format": "kladomer-job", "schema_version": 7, "positions": []})")
         << u"Не удалось открыть ведомость «x.kladomer»: файл записан более новой версией "
-           u"программы (формат 7, эта версия читает формат до 4); откройте его в новой версии."_s;
+           u"программы (формат 7, эта версия читает формат до 5); откройте его в новой версии."_s;
 }
 
 void TestJobs::refusedFileChangesNothing()
