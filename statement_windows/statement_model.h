@@ -1,6 +1,9 @@
 // The statement as a table model for the statement window: one row per position, columns №,
 // work, name, inputs, count, the work's quantity and one per material used. Name and count are
-// edited in place; adding, deleting and editing go through an undo stack.
+// edited in place; adding, deleting and editing go through an undo stack. A job in sections has
+// a heading row before the positions of each section: its name (edited in place) and its
+// subtotals in the material columns; the positions of no section come first, without one.
+// Positions are dragged onto another section's rows to move them there.
 #pragma once
 
 #include "job/statement.h"
@@ -9,6 +12,9 @@
 #include <QUndoStack>
 
 #include <limits>
+#include <optional>
+
+class QMimeData;
 
 class StatementModel : public QAbstractTableModel {
     Q_OBJECT
@@ -22,15 +28,48 @@ public:
     // The materials of the columns from FirstMaterial on, as indices into materials().
     const std::vector<int> &materialColumns() const { return m_materials; }
 
-    // Adds the calculation as a new last position (count 1, no name); undoable.
+    // Rows and positions. Without sections a row is the position of its number; with them the
+    // heading rows come between. positionOfRow() is -1 for a heading.
+    int positionOfRow(int row) const;
+    int rowOfPosition(int position) const;
+    // The section of a row: a heading's own, or the position's (0: none).
+    int sectionOfRow(int row) const;
+    int headingRow(int section) const; // -1 for 0 or a section that is none
+    // The totals of the job and its sections (computed once per change).
+    const Statement::Subtotals &subtotals() const;
+
+    // The section new positions go to: the one the user is in (0: none). A section that is gone
+    // takes them out of sections.
+    int currentSection() const { return m_currentSection; }
+    void setCurrentSection(int section) { m_currentSection = section; }
+
+    // Adds the calculation as a new position (count 1, no name), the last of the current
+    // section; undoable.
     void addPosition(const Calculation &calculation);
-    // Deletes the positions of these rows; one undo step brings them all back.
-    void removePositions(QList<int> rows);
+    // Deletes these positions; one undo step brings them all back.
+    void removePositions(QList<int> positions);
     // Puts a copy of the position (name and count included) right below it; undoable.
-    void duplicatePosition(int row);
+    void duplicatePosition(int position);
     // Replaces the position's calculation by one computed from changed inputs; name and count
     // stay. One undo step brings the previous inputs and numbers back.
-    void changeInputs(int row, const Calculation &calculation);
+    void changeInputs(int position, const Calculation &calculation);
+
+    // Sections, each change one undo step. A new section goes last among the job's sections, or
+    // last among the sections of `parent`; its id is returned (0: the name is refused, and
+    // editRefused says why, or the parent is a section's section).
+    int addSection(const QString &name, int parent = 0);
+    bool renameSection(int section, const QString &name);
+    // Deletes the section with its own sections; their positions go to the section above
+    // (`keepPositions`) or are deleted with them.
+    void removeSection(int section, bool keepPositions);
+    // Moves the section before the previous (-1) or after the next (+1) of its level; a section
+    // takes its own sections and all their positions with it. False when it is first or last.
+    bool moveSection(int section, int delta);
+    // Moves the positions to the end of the section (0: out of sections); those there already
+    // stay where they are. Returns how many moved.
+    int movePositions(QList<int> positions, int section);
+    // The name a user typed for a section, trimmed; empty with `error` set when it is refused.
+    static QString sectionName(const QString &text, QString *error);
     // Positions opened with numbers that today's computation changes, and taking today's
     // numbers for all of them (one undo step).
     int changedCount() const;
@@ -74,13 +113,30 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // Drag and drop of positions within the window.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    // The positions a drag of this model carries (empty for another's), and the section a drop
+    // there goes to (-1: none).
+    QList<int> draggedPositions(const QMimeData *data) const;
+    int dropSection(int row, const QModelIndex &parent) const;
+
     // The steps the undo commands take, each announcing its change to the views: positions
-    // put in from `row` on, or `count` of them taken from `row` on.
-    void insertPositions(int row, std::vector<StatementPosition> positions);
-    std::vector<StatementPosition> takePositions(int row, int count);
-    void changeName(int row, const QString &name);
-    void changeCount(int row, int count);
-    void changePosition(int row, const StatementPosition &position);
+    // put in from `position` on, or `count` of them taken from `position` on.
+    void insertPositions(int position, std::vector<StatementPosition> positions);
+    std::vector<StatementPosition> takePositions(int position, int count);
+    void changeName(int position, const QString &name);
+    void changeCount(int position, int count);
+    void changePosition(int position, const StatementPosition &after);
+    // Other sections and another order of the positions (see Statement::rearrange).
+    void rearrangePositions(std::vector<JobSection> sections, const std::vector<int> &order,
+        const std::vector<int> &sectionOf);
 
     // While one lives, the steps of a command are one change: the material columns, the row
     // numbers and statementChanged() follow once, when the last batch ends.
@@ -113,14 +169,24 @@ private:
     void resetColumns();
     // After a step: columns, row numbers and the change signal, unless a batch is open.
     void finishChange();
+    // The heading rows follow the positions.
+    void updateHeadings();
+    QVariant sectionData(int row, int column, int role) const;
+    // The sections and each position's section changed at once, one undo step named `text`:
+    // the positions marked `moved` go after the others of their section.
+    void arrange(std::vector<JobSection> sections, std::vector<int> sectionOf,
+        const std::vector<char> &moved, const QString &text);
 
     Statement m_statement;
+    std::vector<int> m_headingRows; // by the sections' order
+    mutable std::optional<Statement::Subtotals> m_subtotals;
+    int m_currentSection = 0;
     std::vector<int> m_materials;
     QUndoStack m_undo;
     QChar m_separator;
     QString m_jobPath;
     int m_batchDepth = 0;
-    int m_firstRenumbered = std::numeric_limits<int>::max(); // first row whose № changed
+    int m_firstRenumbered = std::numeric_limits<int>::max(); // first position whose № changed
 };
 
 // The totals by material, recomputed whenever the statement or its order figures change:
@@ -132,6 +198,11 @@ public:
     enum Column { Material, Unit, Need, Reserve, ToOrder, Price, Cost };
 
     explicit TotalsModel(StatementModel *statement, QObject *parent = nullptr);
+
+    // Whose totals: Statement::kWholeJob (at first), 0 for the positions of no section, or a
+    // section's id. A section that is gone gives the whole job's again.
+    int scope() const { return m_scope; }
+    void setScope(int scope);
 
     const std::vector<MaterialQuantity> &totals() const { return m_totals; }
     const std::vector<MaterialOrder> &orders() const { return m_orders; }
@@ -156,6 +227,7 @@ private:
 
     StatementModel *m_statement;
     QChar m_separator;
+    int m_scope = Statement::kWholeJob;
     bool m_shown = false;
     std::vector<MaterialQuantity> m_totals;
     std::vector<MaterialOrder> m_orders;

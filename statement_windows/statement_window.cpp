@@ -19,6 +19,7 @@
 #include "statement_windows/norm_change_dialog.h"
 #include "statement_windows/position_dialog.h"
 #include "statement_windows/price_dialogs.h"
+#include "statement_windows/section_actions.h"
 #include "statement_windows/statement_model.h"
 
 #include <QAction>
@@ -219,6 +220,15 @@ StatementWindow::StatementWindow(
         menu.addAction(duplicateAction);
         menu.addAction(deleteAction);
         menu.addSeparator();
+        if (m_model->statement().hasSections()) {
+            menu.addAction(sections->moveToAction);
+            menu.addAction(sections->cutAction);
+            menu.addAction(sections->pasteAction);
+            menu.addSeparator();
+            menu.addAction(sections->renameAction);
+            menu.addAction(sections->removeAction);
+            menu.addSeparator();
+        }
         menu.addAction(undoAction);
         menu.addAction(redoAction);
         menu.exec(positionsView->viewport()->mapToGlobal(at));
@@ -243,6 +253,9 @@ StatementWindow::StatementWindow(
     buttons->addStretch(1);
     buttons->addWidget(editButton);
     buttons->addWidget(deleteButton);
+
+    auto *totalsHead = new QHBoxLayout;
+    sections = new SectionActions(model, m_totals, positionsView, this, totalsHead);
 
     auto *positionsLabel = new QLabel(u"По&зиции:"_s);
     positionsLabel->setBuddy(positionsView);
@@ -344,7 +357,9 @@ StatementWindow::StatementWindow(
     layout->addWidget(positionsLabel);
     layout->addWidget(m_empty);
     layout->addWidget(positionsView, 3);
-    layout->addWidget(totalsLabel);
+    layout->addWidget(sections->cutNote);
+    totalsHead->insertWidget(0, totalsLabel);
+    layout->addLayout(totalsHead);
     layout->addWidget(totalsView, 2);
     layout->addWidget(costLabel);
     layout->addWidget(costNote);
@@ -406,13 +421,20 @@ StatementWindow::StatementWindow(
         });
     };
     connect(model, &QAbstractItemModel::modelReset, this, fitColumns);
-    // New material columns reset the model: the current position stays current.
+    // New material columns (or sections) reset the model: the current position, or section,
+    // stays current.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         const QModelIndex current = positionsView->currentIndex();
         m_currentBeforeReset = { current.row(), current.column() };
+        m_currentPlaceBeforeReset = current.isValid()
+            ? std::pair(m_model->positionOfRow(current.row()), m_model->sectionOfRow(current.row()))
+            : std::pair(-1, 0);
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        const auto [row, column] = m_currentBeforeReset;
+        auto [row, column] = m_currentBeforeReset;
+        const auto [position, section] = m_currentPlaceBeforeReset;
+        if (row >= 0 && m_model->statement().hasSections())
+            row = position >= 0 ? m_model->rowOfPosition(position) : m_model->headingRow(section);
         if (row >= 0 && row < m_model->rowCount())
             positionsView->setCurrentIndex(
                 m_model->index(row, std::min(column, m_model->columnCount() - 1)));
@@ -436,8 +458,8 @@ StatementWindow::StatementWindow(
 
 void StatementWindow::updateButtons()
 {
-    const bool any = m_model->rowCount() > 0;
-    m_empty->setVisible(!any);
+    const bool any = !m_model->statement().isEmpty();
+    m_empty->setVisible(m_model->rowCount() == 0);
     for (QPushButton *b : { excelButton, csvButton, pdfButton, printButton })
         b->setEnabled(any);
     const bool selected = positionsView->selectionModel()->hasSelection();
@@ -515,7 +537,9 @@ void StatementWindow::recomputeByCurrentNorms()
 int StatementWindow::currentRow() const
 {
     const QModelIndex current = positionsView->currentIndex();
-    return current.isValid() && m_model->rowCount() > 0 ? current.row() : -1;
+    return current.isValid() && current.row() < m_model->rowCount()
+        ? m_model->positionOfRow(current.row())
+        : -1;
 }
 
 void StatementWindow::editInputs()
@@ -529,7 +553,7 @@ void StatementWindow::editInputs()
     auto *dialog = new PositionInputsDialog(calculation, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog, row] {
-        if (!dialog->result() || row >= m_model->rowCount())
+        if (!dialog->result() || row >= m_model->statement().size())
             return;
         m_model->changeInputs(row, *dialog->result());
         emit inputsChanged(dialog->result()->work);
@@ -548,17 +572,18 @@ void StatementWindow::duplicateCurrent()
     if (row < 0)
         return;
     m_model->duplicatePosition(row);
-    positionsView->setCurrentIndex(m_model->index(row + 1, StatementModel::Name));
+    positionsView->setCurrentIndex(
+        m_model->index(m_model->rowOfPosition(row + 1), StatementModel::Name));
 }
 
 void StatementWindow::deleteSelected()
 {
-    QList<int> rows;
-    for (const QModelIndex &i : positionsView->selectionModel()->selectedRows())
-        rows << i.row();
-    if (rows.isEmpty() && positionsView->currentIndex().isValid())
-        rows << positionsView->currentIndex().row();
-    m_model->removePositions(rows);
+    // The positions selected; a heading alone deletes its section (after the question).
+    const QList<int> positions = sections->selectedPositions();
+    if (positions.isEmpty() && sections->currentSection() > 0)
+        sections->removeCurrent();
+    else
+        m_model->removePositions(positions);
 }
 
 QString statementPath(StatementWindow::Format format, const QString &date)
@@ -1022,6 +1047,7 @@ void StatementWindow::buildMenus()
     normsMenu->setObjectName(u"NormsMenu"_s);
     normsMenu->addAction(normsAction);
     normsMenu->addAction(recomputeAction);
+    menuBar->insertMenu(pricesMenu->menuAction(), sections->menu);
     statementMenu = menuBar->addMenu(u"Ве&домость"_s);
     statementMenu->setObjectName(u"StatementMenu"_s);
     statementMenu->addAction(reportAction);
@@ -1104,6 +1130,11 @@ void StatementWindow::updateCost()
         vatTitle(vat, decimalSeparator()), sum(cost.vatKopecks), sum(cost.totalKopecks));
     if (cost.linesWithoutPrice > 0)
         text += u"\nМатериалов без цены: %1 — в сумму не вошли."_s.arg(cost.linesWithoutPrice);
+    // The cost of the scope the totals show.
+    if (const int scope = m_totals->scope(); scope == 0)
+        text = u"Вне разделов — "_s + text;
+    else if (const JobSection *section = m_model->statement().section(scope))
+        text = u"Раздел «%1» — "_s.arg(section->name) + text;
     costLabel->setText(text);
     costLabel->setAccessibleName(text);
 }

@@ -28,6 +28,7 @@ class ConsumptionReportWindow;
 class QMenuBar;
 class QPushButton;
 class QTableView;
+class SectionActions;
 class StatementModel;
 class TotalsModel;
 
@@ -165,6 +166,7 @@ public:
     QLabel *costLabel, *costNote;
     QLabel *jobStatusLabel; // the job opened without a lock, a recovery copy that fails
     QPushButton *excelButton, *csvButton, *pdfButton, *printButton, *editButton, *deleteButton;
+    SectionActions *sections; // the «Разделы» menu, the totals' chooser, moves of positions
 
 private:
     void buildMenus();
@@ -196,6 +198,7 @@ private:
     bool m_fitPending = false;
     bool m_totalsFitPending = false;
     std::pair<int, int> m_currentBeforeReset { -1, -1 }; // row, column
+    std::pair<int, int> m_currentPlaceBeforeReset { -1, 0 }; // position (-1: a heading), section
     JobDocument *m_document;
     NormBook *m_norms = nullptr;
     bool m_offNorms = false; // some position rests on figures other than the current set's
