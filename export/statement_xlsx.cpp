@@ -127,13 +127,15 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
     const TableFormats f = tableFormats(book, 14);
     lxw_format *bold = f.header, *heading = f.heading, *wrap = f.wrap;
     // A number shows the decimals of the window's text, while the cell holds the whole double.
-    std::map<int, lxw_format *> numberFormats;
-    const auto numberFormat = [&](const QString &shown) {
+    std::map<std::pair<int, bool>, lxw_format *> numberFormats;
+    const auto numberFormat = [&](const QString &shown, bool strong = false) {
         const qsizetype comma = shown.indexOf(u',');
         const int decimals = comma < 0 ? 0 : static_cast<int>(shown.size() - comma - 1);
-        lxw_format *&format = numberFormats[decimals];
+        lxw_format *&format = numberFormats[{ decimals, strong }];
         if (!format) {
             format = workbook_add_format(book);
+            if (strong)
+                format_set_bold(format);
             const QByteArray pattern
                 = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
             format_set_num_format(format, pattern.constData());
@@ -169,18 +171,30 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
 
     text(ws, 0, 0, sheet.title + u" — "_s + sheet.subtitle, heading);
     constexpr int kHeaderRow = 2;
+    // A job in sections: the section columns come first, and each section is a heading, its
+    // positions and a subtotal row, folded as an outline.
+    const int off = static_cast<int>(sheet.sectionHeader.size());
+    const QStringList header = sheet.sectionHeader + sheet.positionHeader;
     // Texts wrap in columns of a readable width, so that a printed page holds the repeated
     // columns and several more; numbers keep their digits on one line.
     std::vector<double> widths;
+    for (int c = 0; c < off; ++c) {
+        int longest = static_cast<int>(header[c].size());
+        for (const auto &names : sheet.positionSections)
+            longest
+                = std::max(longest, static_cast<int>((c == 0 ? names.first : names.second).size()));
+        widths.push_back(columnWidth(std::min(longest, 20)));
+    }
     for (int c = 0; c < sheet.positionHeader.size(); ++c) {
         int longest = std::min<int>(static_cast<int>(sheet.positionHeader[c].size()), 10);
         for (const SheetRow &r : sheet.positions)
             longest = std::max(longest, static_cast<int>(r[c].text.size()));
         const int most = c == 1 ? 24 : c == 2 ? 18 : c == 3 ? 26 : 12;
         widths.push_back(columnWidth(c == 0 ? 3 : std::min(longest, most)));
-        worksheet_set_column(
-            ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths.back(), nullptr);
     }
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        worksheet_set_column(
+            ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
     // A wrapped text does not make its row taller in every spreadsheet: each row is given the
     // height of its tallest cell.
     const auto rowHeight = [&](const QStringList &texts) {
@@ -189,24 +203,81 @@ void fillStatement(lxw_workbook *book, const StatementSheet &sheet)
             most = std::max(most, wrappedLines(texts[c], widths[static_cast<std::size_t>(c)]));
         return 15.0 * most;
     };
-    for (int c = 0; c < sheet.positionHeader.size(); ++c)
-        text(ws, kHeaderRow, c, sheet.positionHeader[c], bold);
-    checkWorkbook(worksheet_set_row(ws, kHeaderRow, rowHeight(sheet.positionHeader), nullptr));
+    for (int c = 0; c < header.size(); ++c)
+        text(ws, kHeaderRow, c, header[c], bold);
+    checkWorkbook(worksheet_set_row(ws, kHeaderRow, rowHeight(header), nullptr));
     int row = kHeaderRow + 1;
-    for (const SheetRow &r : sheet.positions) {
+    const auto setRow = [&](double height, int level) {
+        lxw_row_col_options options { 0, static_cast<uint8_t>(level), 0 };
+        checkWorkbook(worksheet_set_row_opt(
+            ws, static_cast<lxw_row_t>(row), height, nullptr, level > 0 ? &options : nullptr));
+    };
+    // The headings' rows of the sections open, for their subtotals' formulas.
+    std::vector<int> openHeadings;
+    std::size_t next = 0; // the next row between the positions
+    const auto sectionRows = [&](int before) {
+        for (; next < sheet.sectionRows.size() && sheet.sectionRows[next].before == before;
+             ++next) {
+            const StatementSheet::SectionRow &r = sheet.sectionRows[next];
+            text(ws, row, 0, r.section, nullptr);
+            text(ws, row, 1, r.subsection, nullptr);
+            text(ws, row, off + 1, r.title, bold);
+            if (r.kind == StatementSheet::SectionRow::Heading) {
+                openHeadings.push_back(row);
+            } else {
+                // SUBTOTAL skips the subtotals inside its range and the rows a filter hides;
+                // the value stored beside the formula is the program's own sum.
+                const int first = openHeadings.back() + 1;
+                openHeadings.pop_back();
+                for (std::size_t m = 0; m < r.materials.size(); ++m) {
+                    const SheetCell &c = r.materials[m];
+                    if (!c.number || !std::isfinite(*c.number))
+                        continue;
+                    const auto column
+                        = static_cast<lxw_col_t>(off + sheet.firstMaterialColumn + int(m));
+                    char from[16], to[16];
+                    lxw_rowcol_to_cell(from, static_cast<lxw_row_t>(first), column);
+                    lxw_rowcol_to_cell(to, static_cast<lxw_row_t>(row - 1), column);
+                    const QByteArray formula = "=SUBTOTAL(9," + QByteArray(from) + ':' + to + ')';
+                    checkWorkbook(worksheet_write_formula_num(ws, static_cast<lxw_row_t>(row),
+                        column, formula.constData(), numberFormat(c.text, true), *c.number));
+                }
+            }
+            setRow(15.0, r.level - 1);
+            ++row;
+        }
+    };
+    for (std::size_t i = 0; i < sheet.positions.size(); ++i) {
+        sectionRows(static_cast<int>(i));
+        const SheetRow &r = sheet.positions[i];
         QStringList texts;
+        int level = 0;
+        if (off > 0) {
+            const auto &[section, subsection] = sheet.positionSections[i];
+            text(ws, row, 0, section, wrap);
+            text(ws, row, 1, subsection, wrap);
+            texts << section << subsection;
+            level = section.isEmpty() ? 0 : subsection.isEmpty() ? 1 : 2;
+        }
         for (std::size_t c = 0; c < r.size(); ++c) {
-            cell(ws, row, static_cast<int>(c), r[c]);
+            cell(ws, row, off + static_cast<int>(c), r[c]);
             texts << (r[c].number ? QString() : r[c].text);
         }
-        checkWorkbook(worksheet_set_row(ws, row, rowHeight(texts), nullptr));
+        setRow(rowHeight(texts), level);
         ++row;
+    }
+    sectionRows(static_cast<int>(sheet.positions.size()));
+    if (off > 0) {
+        // Summary rows under their details; filters on every column.
+        worksheet_outline_settings(ws, LXW_TRUE, LXW_TRUE, LXW_TRUE, LXW_FALSE);
+        checkWorkbook(worksheet_autofilter(ws, kHeaderRow, 0, static_cast<lxw_row_t>(row - 1),
+            static_cast<lxw_col_t>(header.size() - 1)));
     }
     worksheet_freeze_panes(ws, kHeaderRow + 1, 0);
     pageSetup(ws);
     worksheet_set_landscape(ws);
     worksheet_repeat_rows(ws, kHeaderRow, kHeaderRow);
-    worksheet_repeat_columns(ws, 0, 2);
+    worksheet_repeat_columns(ws, static_cast<lxw_col_t>(off), static_cast<lxw_col_t>(off + 2));
 
     text(totalsSheet, 0, 0, sheet.totalsTitle + u" — "_s + sheet.subtitle, heading);
     std::vector<int> totalsLongest(static_cast<std::size_t>(sheet.totalsHeader.size()), 8);

@@ -26,6 +26,7 @@ struct PaperTable {
     std::vector<bool> numbers; // columns of numbers, aligned right
     QStringList header;
     std::vector<QStringList> rows;
+    std::vector<char> strong; // rows set in bold (a section's heading and subtotal); may be empty
 };
 
 // The positions' table: the materials of a position are listed in one column, one per line,
@@ -38,18 +39,38 @@ PaperTable positionsTable(const Statement &statement, const StatementSheet &shee
     t.header = positionColumnNames().mid(0, 6) << u"Материалы"_s;
     const std::vector<int> used = statement.usedMaterials();
     const auto all = materials();
-    for (const SheetRow &r : sheet.positions) {
-        QStringList materialLines;
-        for (std::size_t k = 0; k < used.size(); ++k) {
-            const SheetCell &c = r[static_cast<std::size_t>(sheet.firstMaterialColumn) + k];
-            if (!c.text.isEmpty())
-                materialLines << QString::fromUtf16(all[used[k]].name) + u" — "_s + c.text + u' '
+    const auto materialLines = [&](const SheetCell *cells) {
+        QStringList lines;
+        for (std::size_t k = 0; k < used.size(); ++k)
+            if (!cells[k].text.isEmpty())
+                lines << QString::fromUtf16(all[used[k]].name) + u" — "_s + cells[k].text + u' '
                         + QString::fromUtf16(all[used[k]].unit);
+        return lines.join(u'\n');
+    };
+    // A job in sections: each section's name before its positions, its subtotal after them.
+    std::size_t next = 0;
+    const auto sectionRows = [&](std::size_t before) {
+        for (; next < sheet.sectionRows.size() && sheet.sectionRows[next].before == int(before);
+             ++next) {
+            const StatementSheet::SectionRow &r = sheet.sectionRows[next];
+            const bool heading = r.kind == StatementSheet::SectionRow::Heading;
+            const QString title
+                = heading && r.level == 2 ? r.section + u" / "_s + r.title : r.title;
+            t.rows.push_back({ QString(), title, QString(), QString(), QString(), QString(),
+                heading ? QString() : materialLines(r.materials.data()) });
+            t.strong.resize(t.rows.size(), 0);
+            t.strong.back() = 1;
         }
+    };
+    for (std::size_t i = 0; i < sheet.positions.size(); ++i) {
+        sectionRows(i);
+        const SheetRow &r = sheet.positions[i];
         const QString work = r[5].text.isEmpty() ? QString() : r[5].text + u' ' + r[6].text;
         t.rows.push_back({ r[0].text, r[1].text, r[2].text, r[3].text, r[4].text, work,
-            materialLines.join(u'\n') });
+            materialLines(r.data() + sheet.firstMaterialColumn) });
     }
+    sectionRows(sheet.positions.size());
+    t.strong.resize(t.strong.empty() ? 0 : t.rows.size(), 0);
     return t;
 }
 
@@ -120,8 +141,8 @@ public:
                 : t == &totals                          ? m_totalHeights
                                                         : m_basisHeights;
             heights.clear();
-            for (const QStringList &row : t->rows)
-                heights.push_back(rowHeight(*t, row, m_body));
+            for (std::size_t i = 0; i < t->rows.size(); ++i)
+                heights.push_back(rowHeight(*t, t->rows[i], strong(*t, i) ? m_bold : m_body));
         }
     }
 
@@ -288,8 +309,13 @@ private:
                 newPage();
                 drawRow(t, t.header, m_bold, headerHeight); // the header again on each page
             }
-            drawRow(t, row, m_body, height);
+            drawRow(t, row, strong(t, i) ? m_bold : m_body, height);
         }
+    }
+
+    static bool strong(const PaperTable &t, std::size_t row)
+    {
+        return row < t.strong.size() && t.strong[row];
     }
 
     QPainter &m_painter;

@@ -168,6 +168,75 @@ void appendBasis(StatementSheet &sheet, const Statement &statement, QChar separa
 }
 } // namespace
 
+namespace {
+// The sections of a job: each position's section columns, the headings and subtotals between
+// the positions, and the table of subtotals.
+void appendSections(StatementSheet &sheet, const Statement &statement, QChar separator)
+{
+    sheet.sectionHeader = { u"Раздел"_s, u"Подраздел"_s };
+    const auto names = [&](int id) -> std::pair<QString, QString> {
+        const JobSection *s = statement.section(id);
+        if (!s)
+            return {};
+        if (s->parent == 0)
+            return { s->name, QString() };
+        return { statement.section(s->parent)->name, s->name };
+    };
+    for (int i = 0; i < statement.size(); ++i)
+        sheet.positionSections.push_back(names(statement.at(i).section));
+
+    const Statement::Subtotals subtotals = statement.subtotals();
+    const std::vector<int> used = statement.usedMaterials();
+    const auto quantities = [&](int scope) {
+        SheetRow row;
+        for (int m : used)
+            row.push_back(quantityCell(subtotals.quantity(scope, m, separator)));
+        return row;
+    };
+    using Row = StatementSheet::SectionRow;
+    const auto subtotal = [&](const JobSection &s, std::pair<int, int> range) {
+        const auto [section, subsection] = names(s.id);
+        sheet.sectionRows.push_back({ Row::Subtotal, s.parent ? 2 : 1, section, subsection,
+            u"Итого по разделу «%1»"_s.arg(s.name), range.second, range.first, range.second,
+            quantities(s.id) });
+    };
+    const std::vector<JobSection> &sections = statement.sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const JobSection &s = sections[i];
+        const auto [section, subsection] = names(s.id);
+        sheet.sectionRows.push_back({ Row::Heading, s.parent ? 2 : 1, section, subsection, s.name,
+            statement.ownPositions(s.id).first, 0, 0, {} });
+        if (s.parent != 0)
+            subtotal(s, statement.ownPositions(s.id));
+        // A section of the job is added up after its last own section.
+        const bool lastOfTop = i + 1 == sections.size() || sections[i + 1].parent == 0;
+        if (lastOfTop) {
+            const JobSection &top = s.parent ? *statement.section(s.parent) : s;
+            subtotal(top, statement.scopePositions(top.id));
+        }
+    }
+
+    sheet.sectionTotalsTitle = u"Итого по разделам"_s;
+    sheet.sectionTotalsHeader = sheet.sectionHeader;
+    const auto all = materials();
+    for (int m : used)
+        sheet.sectionTotalsHeader << QString::fromUtf16(all[m].name) + u", "_s
+                + QString::fromUtf16(all[m].unit);
+    const auto totalsRow = [&](const QString &section, const QString &subsection, int scope) {
+        SheetRow row { textCell(section), textCell(subsection) };
+        const SheetRow q = quantities(scope);
+        row.insert(row.end(), q.begin(), q.end());
+        sheet.sectionTotals.push_back(std::move(row));
+    };
+    if (statement.ownPositions(0).second > 0)
+        totalsRow(u"(вне разделов)"_s, QString(), 0);
+    for (const JobSection &s : sections) {
+        const auto [section, subsection] = names(s.id);
+        totalsRow(section, subsection, s.id);
+    }
+}
+} // namespace
+
 StatementSheet statementSheet(const Statement &statement, const QString &date, QChar separator)
 {
     StatementSheet sheet;
@@ -212,6 +281,8 @@ StatementSheet statementSheet(const Statement &statement, const QString &date, Q
     if (order.shown)
         appendCosts(sheet, orders, order.vatBasisPoints, separator);
     appendBasis(sheet, statement, separator);
+    if (statement.hasSections())
+        appendSections(sheet, statement, separator);
     return sheet;
 }
 
@@ -241,9 +312,16 @@ QByteArray statementCsv(const Statement &statement, const QString &date)
     };
     const auto text = [](const QString &line) { return QStringList { csvTextField(line) }; };
     rows << text(sheet.title) << text(sheet.subtitle) << QStringList();
-    rows << header(sheet.positionHeader);
-    for (const SheetRow &row : sheet.positions)
-        rows << cells(row);
+    // A job in sections names each position's section in the first columns, so that a pivot
+    // table groups them; the subtotals follow the totals as a table of their own.
+    rows << header(sheet.sectionHeader + sheet.positionHeader);
+    for (std::size_t i = 0; i < sheet.positions.size(); ++i) {
+        QStringList fields;
+        if (!sheet.positionSections.empty())
+            fields << csvTextField(sheet.positionSections[i].first)
+                   << csvTextField(sheet.positionSections[i].second);
+        rows << fields + cells(sheet.positions[i]);
+    }
     rows << QStringList() << text(sheet.totalsTitle) << header(sheet.totalsHeader);
     for (const SheetRow &row : sheet.totals)
         rows << cells(row);
@@ -253,6 +331,12 @@ QByteArray statementCsv(const Statement &statement, const QString &date)
         rows << cells(row);
     for (const QString &note : sheet.costNotes)
         rows << text(note);
+    if (!sheet.sectionTotals.empty()) {
+        rows << QStringList() << text(sheet.sectionTotalsTitle)
+             << header(sheet.sectionTotalsHeader);
+        for (const SheetRow &row : sheet.sectionTotals)
+            rows << cells(row);
+    }
     if (sheet.ownFigures) {
         rows << QStringList() << text(sheet.basisTitle) << header(sheet.basisHeader);
         for (const SheetRow &row : sheet.basis)

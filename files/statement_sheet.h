@@ -39,6 +39,28 @@ struct StatementSheet {
     std::vector<SheetRow> basis;
     // Some position rests on figures other than the built-in ones (the firm's).
     bool ownFigures = false;
+
+    // A job in sections (all empty without them). Each position's section of the job and the
+    // section of that (empty for a position of no section), named in columns of their own.
+    QStringList sectionHeader; // «Раздел», «Подраздел»
+    std::vector<std::pair<QString, QString>> positionSections;
+    // The rows between the positions: a section's heading before its positions, its subtotal
+    // after them (and after its own sections'), in the order they come.
+    struct SectionRow {
+        enum Kind { Heading, Subtotal } kind;
+        int level; // 1: a section of the job, 2: a section's section
+        QString section, subsection; // as in the positions' section columns
+        QString title; // the name; «Итого по разделу «…»» for a subtotal
+        int before; // the position row it comes before (the count of rows: after the last)
+        int first, last; // a subtotal's position rows, [first, last)
+        SheetRow materials; // a subtotal's quantities, one cell per material column
+    };
+    std::vector<SectionRow> sectionRows;
+    // The subtotals again as a table of their own, a row per section: its names and a column
+    // per material (for a file without rows between the positions).
+    QString sectionTotalsTitle;
+    QStringList sectionTotalsHeader;
+    std::vector<SheetRow> sectionTotals;
 };
 
 // The names of the columns, one for each in the window and in every file: the positions'

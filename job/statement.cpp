@@ -262,6 +262,26 @@ std::pair<int, int> Statement::scopePositions(int id) const
     return { m_starts[std::size_t(rank)], m_starts[end + 1] };
 }
 
+Statement Statement::part(int id) const
+{
+    Statement out;
+    std::vector<JobSection> sections;
+    if (const JobSection *s = section(id)) {
+        sections.push_back({ s->id, s->name, 0 });
+        for (const JobSection &own : m_sections)
+            if (own.parent == id)
+                sections.push_back(own);
+    }
+    const auto [first, last] = scopePositions(id);
+    std::vector<StatementPosition> positions;
+    for (int i = first; i < last; ++i)
+        positions.push_back(at(i));
+    out.assign(std::move(sections), std::move(positions));
+    out.setOrder(m_order);
+    out.setActualConsumption(m_actual);
+    return out;
+}
+
 void Statement::countStarts()
 {
     m_starts.assign(m_sections.size() + 2, 0);

@@ -82,6 +82,10 @@ public:
     void rearrange(std::vector<JobSection> sections, const std::vector<int> &order,
         const std::vector<int> &sectionOf);
 
+    // The statement of one section (0: of the positions of no section): its positions, the
+    // section with its own sections, the job's order figures and reported consumption.
+    Statement part(int section) const;
+
     // The totals of the job and of each section, from one pass over the positions. A section adds
     // its own positions' quantities and its sections' subtotals, and the job its positions of no
     // section and its sections' subtotals; each sum is taken in extended precision and stored as a

@@ -52,18 +52,24 @@ using namespace Qt::StringLiterals;
 QByteArray statementBytes(
     const StatementModel &model, StatementWindow::Format format, const QString &date)
 {
+    return statementBytes(model.statement(), format, date);
+}
+
+QByteArray statementBytes(
+    const Statement &statement, StatementWindow::Format format, const QString &date)
+{
     switch (format) {
     case StatementWindow::Format::Excel: {
         QString error;
-        const QByteArray bytes = statementExports().xlsx(model.statement(), date, &error);
+        const QByteArray bytes = statementExports().xlsx(statement, date, &error);
         if (!error.isEmpty())
             throw AppError(error);
         return bytes;
     }
     case StatementWindow::Format::Csv:
-        return statementCsv(model.statement(), date);
+        return statementCsv(statement, date);
     case StatementWindow::Format::Pdf:
-        return statementPdf(model.statement(), date);
+        return statementPdf(statement, date);
     }
     return {};
 }
@@ -472,6 +478,7 @@ void StatementWindow::updateButtons()
     for (QAction *a : { excelAction, csvAction, pdfAction, printAction })
         a->setEnabled(any);
     recomputeAction->setEnabled(m_model->changedCount() > 0 || m_offNorms);
+    sectionExportAction->setEnabled(m_model->statement().hasSections());
 }
 
 void StatementWindow::checkNorms()
@@ -598,6 +605,47 @@ QString statementPath(StatementWindow::Format format, const QString &date)
 QString StatementWindow::proposedPath(Format format) const
 {
     return statementPath(format, m_date());
+}
+
+namespace {
+// The name of a section as a file's subtitle and name give it.
+QString sectionTitle(const Statement &statement, int section)
+{
+    const JobSection *s = statement.section(section);
+    return s ? u"раздел «%1»"_s.arg(s->name) : u"позиции вне разделов"_s;
+}
+} // namespace
+
+void StatementWindow::exportSection(Format format, const QString &path, int section)
+{
+    const Statement &statement = m_model->statement();
+    const QByteArray bytes = statementBytes(
+        statement.part(section), format, m_date() + u", "_s + sectionTitle(statement, section));
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const EInOutError &e) {
+        throw AppError(u"Не удалось сохранить раздел в файл «%1»: %2"_s.arg(
+            QDir::toNativeSeparators(path), systemErrorText(e.errorCode())));
+    }
+}
+
+void StatementWindow::exportSectionWithDialog()
+{
+    int section = m_totals->scope();
+    if (section == Statement::kWholeJob)
+        section = sections->currentSection();
+    const QString name = sectionTitle(m_model->statement(), section);
+    QString proposed = proposedPath(Format::Excel);
+    proposed.insert(proposed.lastIndexOf(u'.'), u" — "_s + safeFileName(name));
+    const QString path = askForFilePath(this, u"Сохранить: "_s + name,
+        u"Книга Excel (*.xlsx);;CSV (*.csv);;PDF (*.pdf)"_s, proposed, QFileDialog::AcceptSave);
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    exportSection(suffix == u"csv"_s ? Format::Csv
+            : suffix == u"pdf"_s     ? Format::Pdf
+                                     : Format::Excel,
+        path, section);
 }
 
 void StatementWindow::exportTo(Format format, const QString &path)
@@ -998,6 +1046,14 @@ void StatementWindow::buildMenus()
     fileMenu->addAction(csvAction);
     fileMenu->addAction(pdfAction);
     fileMenu->addAction(printAction);
+    sectionExportAction = new QAction(u"Сохранить &раздел…"_s, this);
+    sectionExportAction->setObjectName(u"SectionExportAction"_s);
+    sectionExportAction->setToolTip(u"Сохранить ведомость одного раздела (выбранного над итогами "
+                                    u"или текущего) с его итогами, заказом и стоимостью"_s);
+    connect(sectionExportAction, &QAction::triggered, this,
+        guarded([this] { exportSectionWithDialog(); }));
+    sections->menu->addSeparator();
+    sections->menu->addAction(sectionExportAction);
     fileMenu->addSeparator();
     fileMenu->addAction(closeAction);
 

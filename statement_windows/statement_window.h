@@ -58,6 +58,11 @@ public:
     void exportTo(Format format, const QString &path);
     // Asks where, then exports; a failure shows the error box.
     void exportWithDialog(Format format);
+    // The statement of one section alone (0: the positions of no section) with its totals and,
+    // with the order columns on, its order and cost; the subtitle names the section.
+    void exportSection(Format format, const QString &path, int section);
+    // The section the totals show, else the current row's; asks where and in which format.
+    void exportSectionWithDialog();
     void print(); // the print preview dialog
 
     // The job. Saving writes the job's file (asking where for a job never saved); each returns
@@ -153,6 +158,7 @@ public:
     QMenu *fileMenu, *recentMenu, *editMenu;
     QAction *newAction, *openAction, *saveAction, *saveAsAction, *closeAction;
     QAction *excelAction, *csvAction, *pdfAction, *printAction;
+    QAction *sectionExportAction; // «Сохранить раздел…»
     QAction *editAction, *duplicateAction, *deleteAction, *undoAction, *redoAction;
     QAction *recomputeAction;
     QMenu *pricesMenu;
@@ -216,3 +222,5 @@ QString statementPath(StatementWindow::Format format, const QString &date);
 // The bytes of the statement in the format, as written to its file.
 QByteArray statementBytes(
     const StatementModel &model, StatementWindow::Format format, const QString &date);
+QByteArray statementBytes(
+    const Statement &statement, StatementWindow::Format format, const QString &date);

@@ -9,6 +9,7 @@
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
 #include "pages/masonry_page.h"
+#include "readers.h"
 #include "sections_job.h"
 #include "statement_windows/section_actions.h"
 #include "statement_windows/statement_model.h"
@@ -86,6 +87,9 @@ private slots:
     void newPositionGoesToTheCurrentSection();
     void totalsFollowTheChosenScope();
     void jobWithoutSectionsShowsNoneOfIt();
+    void workbookHasHeadingsAndSubtotals();
+    void csvAndPdfWithSections();
+    void oneSectionExportedWithItsOrder();
 
 private:
     StatementModel *model() { return m_window->statement(); }
@@ -458,6 +462,176 @@ void TestSectionsWindow::jobWithoutSectionsShowsNoneOfIt()
     QVERIFY(!(model()->flags(model()->index(0, 0)) & Qt::ItemIsDragEnabled));
     QVERIFY(!w->sections->moveToAction->isEnabled());
     QCOMPARE(model()->rowCount(), model()->statement().size());
+}
+
+void TestSectionsWindow::workbookHasHeadingsAndSubtotals()
+{
+    openSmallJob();
+    StatementModel &m = *model();
+    QDir().mkdir(u"data"_s);
+    window()->exportTo(StatementWindow::Format::Excel, u"data/sections.xlsx"_s);
+    const QString out = runReader(QStringLiteral(KLADOMER_PYTHON),
+        { QStringLiteral(KLADOMER_TESTS_DIR "/read_outline.py"), u"data/sections.xlsx"_s });
+    QVERIFY2(!out.startsWith(u"<failed>"_s), qPrintable(out));
+    QMap<int, int> levels;
+    QMap<int, QMap<int, QString>> cells; // row -> column -> value (a formula's cached as -column)
+    QString filter, below;
+    for (const QString &line : out.split(u'\n')) {
+        const QStringList f = line.split(u'\t');
+        if (f.value(0) == u"filter"_s)
+            filter = f.value(1);
+        if (f.value(0) == u"summary below"_s)
+            below = f.value(1);
+        if (f.value(0) != u"row"_s || f.size() < 4)
+            continue;
+        const int row = f[1].toInt();
+        levels[row] = f[2].toInt();
+        for (const QString &c : f[3].split(u'|', Qt::SkipEmptyParts)) {
+            const qsizetype eq = c.indexOf(u'='), tilde = c.indexOf(u'~');
+            if (tilde > 0 && (eq < 0 || tilde < eq))
+                cells[row][-c.left(tilde).toInt()] = c.mid(tilde + 1);
+            else
+                cells[row][c.left(eq).toInt()] = c.mid(eq + 1);
+        }
+    }
+    // The header: the section columns first; then the rows in sections with their outline.
+    QCOMPARE(cells[3].value(1), u"Раздел"_s);
+    QCOMPARE(cells[3].value(2), u"Подраздел"_s);
+    QCOMPARE(cells[3].value(3), u"№"_s);
+    const QStringList works { u"Позиция 1"_s, u"Секция 1"_s, u"Позиция 2"_s, u"Позиция 3"_s,
+        u"Этаж 1"_s, u"Позиция 4"_s, u"Позиция 5"_s, u"Итого по разделу «Этаж 1»"_s,
+        u"Итого по разделу «Секция 1»"_s, u"Секция 2"_s, u"Позиция 6"_s,
+        u"Итого по разделу «Секция 2»"_s };
+    const QList<int> outline { 0, 0, 1, 1, 1, 2, 2, 1, 0, 0, 1, 0 };
+    for (int i = 0; i < works.size(); ++i) {
+        const int row = 4 + i;
+        const QString shown
+            = works[i].startsWith(u"Позиция"_s) ? cells[row].value(5) : cells[row].value(4);
+        QCOMPARE(shown, works[i]);
+        QCOMPARE(levels.value(row), outline[i]);
+    }
+    QCOMPARE(cells[9].value(1), u"Секция 1"_s); // a position names its section and subsection
+    QCOMPARE(cells[9].value(2), u"Этаж 1"_s);
+    // Over every column: two of sections, seven of the position, one per material.
+    const int columns = 9 + int(m.materialColumns().size());
+    QString last;
+    for (int n = columns; n > 0; n = (n - 1) / 26)
+        last.prepend(QChar(u'A' + (n - 1) % 26));
+    QCOMPARE(filter, u"A3:"_s + last + u"15"_s);
+    QVERIFY2(below != u"False"_s, qPrintable(below)); // below, as a spreadsheet takes it unsaid
+    // Each subtotal is a SUBTOTAL over its rows, which skips the subtotals inside; the value kept
+    // beside it is the program's own, and it is the sum of the rows it adds.
+    const std::pair<int, int> subtotals[] = { { 11, 2 }, { 12, 1 }, { 15, 3 } };
+    for (const auto &[row, section] : subtotals) {
+        int checked = 0;
+        for (std::size_t k = 0; k < m.materialColumns().size(); ++k) {
+            const int column = 10 + int(k);
+            const MaterialQuantity q
+                = m.subtotals().quantity(section, m.materialColumns()[k], u',');
+            const QString formula = cells[row].value(column);
+            QCOMPARE(formula.isEmpty(), q.text.isEmpty());
+            if (formula.isEmpty())
+                continue;
+            QVERIFY2(formula.startsWith(u"=SUBTOTAL(9,"_s), qPrintable(formula));
+            QCOMPARE(cells[row].value(-column).toDouble(), q.value);
+            QStringList range = formula.mid(12).chopped(1).split(u':');
+            for (QString &end : range)
+                end.removeIf([](QChar c) { return c.isLetter(); });
+            long double sum = 0;
+            for (int r = range[0].toInt(); r <= range[1].toInt(); ++r)
+                if (!cells[r].value(column).startsWith(u'='))
+                    sum += cells[r].value(column).toDouble();
+            QVERIFY2(qAbs(double(sum) - q.value) <= 1e-12 * qAbs(q.value),
+                qPrintable(formula + u" "_s + QString::number(double(sum), 'g', 17) + u" "_s
+                    + QString::number(q.value, 'g', 17)));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
+    }
+    // LibreOffice reads the subtotals as the window shows them.
+    const QString csv = runReader(QStringLiteral(KLADOMER_SOFFICE),
+        { u"-env:UserInstallation="_s + QUrl::fromLocalFile(m_dir->filePath(u"lo"_s)).toString(),
+            u"--headless"_s, u"--convert-to"_s, u"csv:Text - txt - csv (StarCalc):44,34,76"_s,
+            u"--outdir"_s, u"data"_s, u"data/sections.xlsx"_s });
+    const QStringList lines = QString::fromUtf8(readFile(u"data/sections.csv"_s)).split(u'\n');
+    QVERIFY2(lines.size() > 14, qPrintable(csv));
+    const QStringList floorTotal = lines[10].split(u',');
+    QVERIFY2(floorTotal.join(u' ').contains(u"Итого по разделу «Этаж 1»"_s),
+        qPrintable(lines.join(u"\n"_s)));
+    for (std::size_t k = 0; k < m.materialColumns().size(); ++k)
+        QCOMPARE(floorTotal.value(9 + qsizetype(k)),
+            m.subtotals().quantity(2, m.materialColumns()[k], u'.').text);
+}
+
+void TestSectionsWindow::csvAndPdfWithSections()
+{
+    openSmallJob();
+    QDir().mkdir(u"data"_s);
+    window()->exportTo(StatementWindow::Format::Csv, u"data/sections.csv"_s);
+    // As a spreadsheet reads it: each position row names its section, a table of subtotals
+    // follows the totals.
+    const QString xlsx = openCsvInCalc(u"data/sections.csv"_s, m_dir->filePath(u"calc"_s));
+    QVERIFY2(!xlsx.isEmpty(), "LibreOffice did not open the CSV");
+    const QString out = runReader(QStringLiteral(KLADOMER_PYTHON),
+        { QStringLiteral(KLADOMER_TESTS_DIR "/read_xlsx.py"), xlsx });
+    QMap<QPair<int, int>, QString> cells;
+    for (const QString &line : out.split(u'\n')) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() >= 6 && f[1] == u"cell"_s)
+            cells[{ f[2].toInt(), f[3].toInt() }] = f[4] + u' ' + f[5];
+    }
+    QCOMPARE(cells.value({ 4, 1 }), u"s Раздел"_s);
+    QCOMPARE(cells.value({ 4, 2 }), u"s Подраздел"_s);
+    QCOMPARE(cells.value({ 4, 3 }), u"s №"_s);
+    const QStringList sections { QString(), u"Секция 1"_s, u"Секция 1"_s, u"Секция 1"_s,
+        u"Секция 1"_s, u"Секция 2"_s };
+    const QStringList subsections { QString(), QString(), QString(), u"Этаж 1"_s, u"Этаж 1"_s,
+        QString() };
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(
+            cells.value({ 5 + i, 1 }), sections[i].isEmpty() ? QString() : u"s "_s + sections[i]);
+        QCOMPARE(cells.value({ 5 + i, 2 }),
+            subsections[i].isEmpty() ? QString() : u"s "_s + subsections[i]);
+        QCOMPARE(cells.value({ 5 + i, 3 }), u"n %1.0"_s.arg(i + 1));
+    }
+    const QString csv = QString::fromUtf8(readFile(u"data/sections.csv"_s));
+    QVERIFY(csv.contains(u"\r\nИтого по разделам\r\nРаздел;Подраздел;"_s));
+    QVERIFY(csv.contains(u"\r\n(вне разделов);;"_s));
+    QVERIFY(csv.contains(u"\r\nСекция 1;Этаж 1;"_s));
+
+    window()->exportTo(StatementWindow::Format::Pdf, u"data/sections.pdf"_s);
+    const QString text
+        = runReader(u"pdftotext"_s, { u"-layout"_s, u"data/sections.pdf"_s, u"-"_s }).simplified();
+    for (const QString &s :
+        { u"Секция 1 "_s, u"Секция 1 / Этаж 1"_s, u"Итого по разделу «Этаж 1»"_s,
+            u"Итого по разделу «Секция 1»"_s, u"Итого по разделу «Секция 2»"_s })
+        QVERIFY2(text.contains(s), qPrintable(s));
+    const int brick = model()->materialColumns().front();
+    const QString floorBricks = model()->subtotals().quantity(1, brick, decimalSeparator()).text;
+    QVERIFY2(text.contains(QString::fromUtf16(materials()[brick].name) + u" — "_s + floorBricks),
+        qPrintable(text));
+}
+
+void TestSectionsWindow::oneSectionExportedWithItsOrder()
+{
+    openSmallJob();
+    StatementModel &m = *model();
+    QDir().mkdir(u"data"_s);
+    window()->showOrder(true);
+    window()->exportSection(StatementWindow::Format::Csv, u"data/floor.csv"_s, 2);
+    const QString csv = QString::fromUtf8(readFile(u"data/floor.csv"_s));
+    QVERIFY(csv.contains(u"Кладомер 2, 13.12.2026, раздел «Этаж 1»"_s));
+    QVERIFY(csv.contains(u"Позиция 4"_s) && csv.contains(u"Позиция 5"_s));
+    QVERIFY(!csv.contains(u"Позиция 1"_s) && !csv.contains(u"Позиция 6"_s));
+    QVERIFY(csv.contains(u"Всего с НДС"_s));
+    // Its totals are the section's subtotals.
+    for (const MaterialQuantity &q : m.subtotals().of(2, u','))
+        QVERIFY2(csv.contains(u";"_s + q.text + u";"_s), qPrintable(q.text));
+    // The positions of no section alone.
+    window()->exportSection(StatementWindow::Format::Csv, u"data/none.csv"_s, 0);
+    const QString none = QString::fromUtf8(readFile(u"data/none.csv"_s));
+    QVERIFY(none.contains(u"позиции вне разделов"_s) && none.contains(u"Позиция 1"_s));
+    QVERIFY(!none.contains(u"Раздел;"_s) && !none.contains(u"Позиция 2"_s));
 }
 
 QTEST_MAIN(TestSectionsWindow)
