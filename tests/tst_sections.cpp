@@ -72,6 +72,7 @@ private slots:
     void jobWithoutSectionsIsWrittenAsBefore();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void committedFileOpens();
 };
 
 void TestSections::sectionsAreShownTopThenTheirOwn()
@@ -287,6 +288,17 @@ void TestSections::damagedFilesAreRefused()
     bytes.replace(from, to);
     const QString said = refusal(bytes);
     QVERIFY2(said.startsWith(error), qPrintable(said));
+}
+
+void TestSections::committedFileOpens()
+{
+    // The committed file of this version (also a seed of the job reader's fuzzing) opens as the
+    // job it was written from and is written back byte for byte.
+    const QByteArray committed = readFile(fixture("job-v5.kladomer"));
+    QCOMPARE(jobFileBytes(smallSectionJob(), kSavedAt), committed);
+    OpenedJob opened = readJobFile(committed);
+    QCOMPARE(opened.schemaVersion, 5);
+    QCOMPARE(jobFileBytes(opened.takeStatement(), kSavedAt), committed);
 }
 
 QTEST_GUILESS_MAIN(TestSections)

@@ -65,7 +65,7 @@ build-fuzz/tests/fuzz_number_rules -max_total_time=20 -max_len=64 -print_final_s
 # The job reader from the committed job files on, with memory and time per input bounded.
 corpus="$(mktemp -d)"
 cp tests/fixtures/job-v1.kladomer tests/fixtures/job-v2.kladomer tests/fixtures/job-v3.kladomer \
-    tests/fixtures/job-v4.kladomer "$corpus/"
+    tests/fixtures/job-v4.kladomer tests/fixtures/job-v5.kladomer "$corpus/"
 build-fuzz/tests/fuzz_job_file -max_total_time=20 -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
     -print_final_stats=0 "$corpus"
 rm -rf "$corpus"
