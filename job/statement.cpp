@@ -141,9 +141,9 @@ std::optional<QString> nameFromText(const QString &text, QString *error)
 
 Statement::Entry Statement::makeEntry(StatementPosition position)
 {
-    Entry e { std::move(position), {} };
+    Entry e { std::make_unique<StatementPosition>(std::move(position)), {} };
     const auto all = materials();
-    for (const CalculationResult &r : e.position.calculation.results) {
+    for (const CalculationResult &r : e.position->calculation.results) {
         switch (r.kind) {
         case ResultKind::Material:
             break;
@@ -217,8 +217,8 @@ std::vector<StatementPosition> Statement::take(int index, int count)
     std::vector<int> perRank(m_sections.size() + 1, 0);
     for (auto it = first; it != last; ++it) {
         countUse(*it, -1);
-        ++perRank[std::size_t(std::max(0, sectionRank(it->position.section)))];
-        out.push_back(std::move(it->position));
+        ++perRank[std::size_t(std::max(0, sectionRank(it->position->section)))];
+        out.push_back(std::move(*it->position));
     }
     m_positions.erase(first, last);
     for (std::size_t rank = 1, taken = 0; rank < m_starts.size(); ++rank)
@@ -287,7 +287,7 @@ void Statement::countStarts()
     m_starts.assign(m_sections.size() + 2, 0);
     std::size_t rank = 0;
     for (std::size_t i = 0; i < m_positions.size(); ++i) {
-        const auto r = std::size_t(std::max(0, sectionRank(m_positions[i].position.section)));
+        const auto r = std::size_t(std::max(0, sectionRank(m_positions[i].position->section)));
         while (rank < r)
             m_starts[++rank] = int(i);
     }
@@ -332,7 +332,7 @@ void Statement::rearrange(std::vector<JobSection> sections, const std::vector<in
     entries.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         entries.push_back(std::move(m_positions[std::size_t(order[i])]));
-        entries.back().position.section = sectionOf[i];
+        entries.back().position->section = sectionOf[i];
     }
     m_positions = std::move(entries);
     m_sections = std::move(sections);
@@ -393,7 +393,7 @@ Statement::Subtotals Statement::subtotals() const
         for (int i = m_starts[rank]; i < m_starts[rank + 1]; ++i) {
             const Entry &e = m_positions[std::size_t(i)];
             for (const PieceMaterial &p : e.perPiece) {
-                sum[p.material] += storedValue(p.sum * e.position.count);
+                sum[p.material] += storedValue(p.sum * e.position->count);
                 precision[p.material] = std::max(precision[p.material], p.precision);
             }
         }
@@ -425,12 +425,12 @@ Statement::Subtotals Statement::subtotals() const
 
 void Statement::setName(int index, const QString &name)
 {
-    m_positions.at(index).position.name = name;
+    m_positions.at(index).position->name = name;
 }
 
 void Statement::setCount(int index, int count)
 {
-    m_positions.at(index).position.count = std::max(1, count);
+    m_positions.at(index).position->count = std::max(1, count);
 }
 
 void Statement::replace(int index, StatementPosition position)
@@ -457,7 +457,7 @@ MaterialQuantity Statement::quantity(int index, int material, QChar separator) c
     const Entry &e = m_positions.at(index);
     for (const PieceMaterial &p : e.perPiece) {
         if (p.material == material)
-            return storedQuantity(material, p.sum * e.position.count, p.precision, separator);
+            return storedQuantity(material, p.sum * e.position->count, p.precision, separator);
     }
     return { material, 0, QString() };
 }

@@ -49,7 +49,7 @@ class Statement {
 public:
     int size() const { return static_cast<int>(m_positions.size()); }
     bool isEmpty() const { return m_positions.empty(); }
-    const StatementPosition &at(int index) const { return m_positions.at(index).position; }
+    const StatementPosition &at(int index) const { return *m_positions.at(index).position; }
 
     void insert(int index, StatementPosition position);
     StatementPosition take(int index);
@@ -146,9 +146,29 @@ private:
         long double sum;
         int precision;
     };
+    // The position is held apart, so that putting one in the middle of a long statement moves
+    // a few words per position after it rather than each position whole.
     struct Entry {
-        StatementPosition position;
+        std::unique_ptr<StatementPosition> position;
         std::vector<PieceMaterial> perPiece;
+        Entry(std::unique_ptr<StatementPosition> p, std::vector<PieceMaterial> pieces)
+            : position(std::move(p))
+            , perPiece(std::move(pieces))
+        {
+        }
+        Entry(const Entry &other)
+            : position(std::make_unique<StatementPosition>(*other.position))
+            , perPiece(other.perPiece)
+        {
+        }
+        Entry &operator=(const Entry &other)
+        {
+            if (this != &other)
+                *this = Entry(other);
+            return *this;
+        }
+        Entry(Entry &&) noexcept = default;
+        Entry &operator=(Entry &&) noexcept = default;
     };
     static Entry makeEntry(StatementPosition position);
 

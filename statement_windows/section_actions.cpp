@@ -139,8 +139,7 @@ SectionActions::SectionActions(StatementModel *model, TotalsModel *totals, QTabl
     };
     connect(m_model, &QAbstractItemModel::modelReset, this, layout);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, layout);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateSpans(); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { updateSpans(); });
+    // Rows put in or taken out move the spans with them (the view does it).
     connect(m_model, &StatementModel::statementChanged, this, [this] {
         updateScopes();
         updateActions();
@@ -335,6 +334,13 @@ void SectionActions::makeScopeRow()
 void SectionActions::updateScopes()
 {
     const Statement &statement = m_model->statement();
+    // The chooser's list follows the sections and whether some position is of none.
+    const bool outside = statement.ownPositions(0).second > 0;
+    if (statement.sections() == m_scopeSections && outside == m_scopeOutside && scopeRow
+        && m_totals->scope() == scopeBox->currentData().toInt())
+        return;
+    m_scopeSections = statement.sections();
+    m_scopeOutside = outside;
     if (!statement.hasSections()) {
         // The whole job's totals, and no chooser: a job without sections looks as it always did.
         if (scopeRow)
@@ -348,7 +354,7 @@ void SectionActions::updateScopes()
     std::vector<std::pair<int, QString>> choices { { Statement::kWholeJob, u"всей ведомости"_s } };
     if (statement.hasSections()) {
         for (auto &c : sectionChoices())
-            if (c.first != 0 || statement.ownPositions(0).second > 0)
+            if (c.first != 0 || outside)
                 choices.push_back(std::move(c));
     }
     bool same = int(choices.size()) == scopeBox->count();
@@ -376,7 +382,9 @@ void SectionActions::updateActions()
     const bool onSection = currentSection() > 0;
     for (QAction *a : { addSubsectionAction, renameAction, removeAction, upAction, downAction })
         a->setEnabled(onSection);
-    const bool positions = !selectedPositions().isEmpty();
+    // Any selection or a current row will do here (the moves take the positions among them):
+    // looking through a selection of many ranges on every change would cost more than it says.
+    const bool positions = m_view->selectionModel()->hasSelection() || m_view->currentIndex().isValid();
     moveToAction->setEnabled(sections && positions);
     cutAction->setEnabled(sections && positions);
     pasteAction->setEnabled(!m_cut.isEmpty());

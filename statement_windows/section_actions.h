@@ -4,6 +4,8 @@
 // Ctrl+V) or by dragging them onto another section's rows. Each change is one undo step.
 #pragma once
 
+#include "job/statement.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -82,4 +84,6 @@ private:
     QList<int> m_cut; // the positions cut, as they were at m_cutAt
     int m_cutAt = -1; // the undo stack's index when they were cut
     int m_spans = 0; // the headings drawn across
+    std::vector<JobSection> m_scopeSections; // what the chooser's list was made of
+    bool m_scopeOutside = false;
 };

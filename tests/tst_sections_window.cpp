@@ -211,6 +211,15 @@ void TestSectionsWindow::headingsShowSubtotals()
     QTableView *view = window()->positionsView;
     QCOMPARE(view->columnSpan(4, 0), int(StatementModel::FirstMaterial));
     QCOMPARE(view->columnSpan(2, 0), 1);
+    // A position put in above moves the headings, and their spans with them; taken out, back.
+    m.setCurrentSection(0);
+    m.addPosition(paintingJob());
+    QCOMPARE(m.headingRow(2), 5);
+    QCOMPARE(view->columnSpan(5, 0), int(StatementModel::FirstMaterial));
+    QCOMPARE(view->columnSpan(4, 0), 1);
+    m.undoStack()->undo();
+    QCOMPARE(view->columnSpan(4, 0), int(StatementModel::FirstMaterial));
+    QCOMPARE(view->columnSpan(5, 0), 1);
     const Statement &s = m.statement();
     for (std::size_t c = 0; c < m.materialColumns().size(); ++c) {
         const int material = m.materialColumns()[c];
