@@ -4,7 +4,7 @@
 // writes that file) [masonry|home|about|section|foundation|painting|underlayer|sowing|statement|
 // statement-save|statement-preview|statement-edit|statement-menu|recovery|statement-prices|
 // statement-prices-update|price-list|norms|norms-firm|statement-norms|work-page|work-dialog|
-// statement-report]
+// statement-report|statement-sections]
 #include "app/application.h"
 #include "app/clock.h"
 #include "app/main_window.h"
@@ -18,6 +18,7 @@
 #include "norm_windows/norm_book.h"
 #include "norm_windows/norms_window.h"
 #include "pages/firm_work_page.h"
+#include "statement_windows/section_actions.h"
 #include "pages/foundation_page.h"
 #include "pages/masonry_page.h"
 #include "pages/painting_page.h"
@@ -32,6 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -206,6 +208,20 @@ void setScene(TForm1 &w, const QString &scene)
             name(u"Штукатурка стен по оси А"_s, 1);
             s->changeActualConsumption(u"brick"_s, u"9300"_s);
             s->changeActualConsumption(u"mortar"_s, u"2,3"_s);
+        }
+        if (scene == u"statement-sections") {
+            // The job taken off part by part: the foundations of «Секция 1», the walls of its
+            // «Этаж 1», the floor and the painting of «Секция 2»; the totals of «Этаж 1».
+            const int first = s->addSection(u"Секция 1"_s);
+            const int floor = s->addSection(u"Этаж 1"_s, first);
+            const int second = s->addSection(u"Секция 2"_s);
+            s->movePositions({ 3 }, first);
+            s->movePositions({ 0, 1, 2 }, floor);
+            s->movePositions({ 0, 1 }, second);
+            StatementWindow *sw = w.statementWindow();
+            sw->resize(1100, 760);
+            sw->sections->scopeBox->setCurrentIndex(sw->sections->scopeBox->findData(floor));
+            sw->positionsView->setCurrentIndex(s->index(s->headingRow(floor), 0));
         }
         if (scene.startsWith(u"statement-prices")) {
             s->changeOrder(exampleOrder(), u"Цены"_s);
