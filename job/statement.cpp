@@ -196,8 +196,12 @@ void Statement::insert(int index, std::vector<StatementPosition> positions)
     std::vector<int> perRank(m_sections.size() + 1, 0);
     for (StatementPosition &p : positions) {
         p.count = std::max(1, p.count);
-        const int rank = std::max(0, sectionRank(p.section));
-        Q_ASSERT(sectionRank(p.section) >= 0);
+        // A position of a section the statement does not have is one of no section.
+        int rank = sectionRank(p.section);
+        if (rank < 0) {
+            p.section = 0;
+            rank = 0;
+        }
         ++perRank[std::size_t(rank)];
         entries.push_back(makeEntry(std::move(p)));
         countUse(entries.back(), +1);
@@ -303,8 +307,12 @@ void Statement::assign(std::vector<JobSection> sections, std::vector<StatementPo
     m_starts.assign(m_sections.size() + 2, 0);
     std::vector<int> ranks;
     ranks.reserve(positions.size());
-    for (const StatementPosition &p : positions)
-        ranks.push_back(std::max(0, sectionRank(p.section)));
+    for (StatementPosition &p : positions) {
+        const int rank = sectionRank(p.section);
+        if (rank < 0)
+            p.section = 0; // a section the statement does not have: none
+        ranks.push_back(std::max(0, rank));
+    }
     std::vector<int> order(positions.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
