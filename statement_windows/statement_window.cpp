@@ -1216,7 +1216,11 @@ void StatementWindow::updatePrices()
                     u"материалов."_s);
         return;
     }
-    PriceUpdateDialog dialog(m_totals->orders(), m_model->statement().order(), loaded.list, this);
+    // The prices are the job's: every material of the job, whatever part the totals show.
+    const Statement &statement = m_model->statement();
+    const std::vector<MaterialOrder> orders
+        = materialOrders(statement.totals(decimalSeparator()), statement.order());
+    PriceUpdateDialog dialog(orders, statement.order(), loaded.list, this);
     const std::optional<JobOrder> updated = askToUpdatePrices(dialog);
     activateWindow();
     if (updated)

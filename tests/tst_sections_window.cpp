@@ -5,12 +5,14 @@
 #include "app/clock.h"
 #include "app/log_view.h"
 #include "calc/materials.h"
+#include "files/price_list_file.h"
 #include "log/log_file.h"
 #include "navigation/section_nodes.h"
 #include "navigation/section_tree.h"
 #include "pages/masonry_page.h"
 #include "readers.h"
 #include "sections_job.h"
+#include "statement_windows/price_dialogs.h"
 #include "statement_windows/section_actions.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
@@ -455,6 +457,19 @@ void TestSectionsWindow::totalsFollowTheChosenScope()
     }
     sections->scopeBox->setCurrentIndex(3); // «Этаж 1»
     QVERIFY(window()->costLabel->text().startsWith(u"Раздел «Этаж 1» — Сумма:"_s));
+    // Prices are the job's: taking them from the list offers every material of the job, not
+    // only those of the part shown.
+    PriceList list;
+    list.set({ u"brick"_s, 1450, std::nullopt, QDate(2026, 12, 1), QString() });
+    savePriceList(window()->priceListFile, list);
+    int offered = -1;
+    window()->askToUpdatePrices = [&](PriceUpdateDialog &dialog) -> std::optional<JobOrder> {
+        offered = dialog.table->model()->rowCount();
+        return std::nullopt;
+    };
+    window()->updatePrices();
+    QCOMPARE(offered, int(m.statement().totals(u',').size()));
+    QVERIFY(offered > totals->rowCount());
     // The section deleted: the whole job's totals again.
     m.removeSection(2, true);
     QCOMPARE(sections->scopeBox->currentText(), u"всей ведомости"_s);
