@@ -141,7 +141,10 @@ std::optional<QString> nameFromText(const QString &text, QString *error)
 
 Statement::Entry Statement::makeEntry(StatementPosition position)
 {
-    Entry e { std::make_unique<StatementPosition>(std::move(position)), {} };
+    const int count = position.count;
+    const bool newer = position.newer != nullptr;
+    const void *norms = position.calculation.norms.identity();
+    Entry e { std::make_shared<StatementPosition>(std::move(position)), count, newer, norms, {} };
     const auto all = materials();
     for (const CalculationResult &r : e.position->calculation.results) {
         switch (r.kind) {
@@ -168,6 +171,20 @@ Statement::Entry Statement::makeEntry(StatementPosition position)
         }
     }
     return e;
+}
+
+int Statement::newerCount() const
+{
+    return int(std::count_if(
+        m_positions.begin(), m_positions.end(), [](const Entry &e) { return e.newer; }));
+}
+
+StatementPosition &Statement::own(Entry &entry)
+{
+    // Only this statement holds a position whose count is one: no other thread can see it.
+    if (entry.position.use_count() > 1)
+        entry.position = std::make_shared<StatementPosition>(*entry.position);
+    return *entry.position;
 }
 
 void Statement::countUse(const Entry &entry, int delta)
@@ -222,7 +239,11 @@ std::vector<StatementPosition> Statement::take(int index, int count)
     for (auto it = first; it != last; ++it) {
         countUse(*it, -1);
         ++perRank[std::size_t(std::max(0, sectionRank(it->position->section)))];
-        out.push_back(std::move(*it->position));
+        // A position no copy shares is moved out, a shared one copied.
+        if (it->position.use_count() == 1)
+            out.push_back(std::move(*it->position));
+        else
+            out.push_back(*it->position);
     }
     m_positions.erase(first, last);
     for (std::size_t rank = 1, taken = 0; rank < m_starts.size(); ++rank)
@@ -340,7 +361,8 @@ void Statement::rearrange(std::vector<JobSection> sections, const std::vector<in
     entries.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         entries.push_back(std::move(m_positions[std::size_t(order[i])]));
-        entries.back().position->section = sectionOf[i];
+        if (entries.back().position->section != sectionOf[i])
+            own(entries.back()).section = sectionOf[i];
     }
     m_positions = std::move(entries);
     m_sections = std::move(sections);
@@ -401,7 +423,7 @@ Statement::Subtotals Statement::subtotals() const
         for (int i = m_starts[rank]; i < m_starts[rank + 1]; ++i) {
             const Entry &e = m_positions[std::size_t(i)];
             for (const PieceMaterial &p : e.perPiece) {
-                sum[p.material] += storedValue(p.sum * e.position->count);
+                sum[p.material] += storedValue(p.sum * e.count);
                 precision[p.material] = std::max(precision[p.material], p.precision);
             }
         }
@@ -433,12 +455,13 @@ Statement::Subtotals Statement::subtotals() const
 
 void Statement::setName(int index, const QString &name)
 {
-    m_positions.at(index).position->name = name;
+    own(m_positions.at(index)).name = name;
 }
 
 void Statement::setCount(int index, int count)
 {
-    m_positions.at(index).position->count = std::max(1, count);
+    Entry &entry = m_positions.at(index);
+    entry.count = own(entry).count = std::max(1, count);
 }
 
 void Statement::replace(int index, StatementPosition position)
@@ -465,7 +488,7 @@ MaterialQuantity Statement::quantity(int index, int material, QChar separator) c
     const Entry &e = m_positions.at(index);
     for (const PieceMaterial &p : e.perPiece) {
         if (p.material == material)
-            return storedQuantity(material, p.sum * e.position->count, p.precision, separator);
+            return storedQuantity(material, p.sum * e.count, p.precision, separator);
     }
     return { material, 0, QString() };
 }
@@ -509,6 +532,8 @@ std::vector<int> Statement::positionsOffNorms(const NormSet &current) const
     std::vector<int> rows;
     std::map<std::tuple<const void *, const Calculator *, int>, bool> same;
     for (int i = 0; i < size(); ++i) {
+        if (m_positions[std::size_t(i)].norms == current.identity())
+            continue; // the same set: its figures are the same
         const Calculation &c = at(i).calculation;
         if (c.norms.sharesRecordsWith(current))
             continue;

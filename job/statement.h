@@ -123,6 +123,8 @@ public:
     // The positions whose figures differ from `current`'s (each compared once per set, calculator
     // and choice), in order.
     std::vector<int> positionsOffNorms(const NormSet &current) const;
+    // The positions offered a newer record.
+    int newerCount() const;
     // The positions made with a firm's work whose definition in `works` is another now, each with
     // the calculator of today's definition (nullptr where it was deleted, or its fields are
     // others and the inputs no longer fit it), in order.
@@ -146,30 +148,19 @@ private:
         long double sum;
         int precision;
     };
-    // The position is held apart, so that putting one in the middle of a long statement moves
-    // a few words per position after it rather than each position whole.
+    // The position is held apart and shared by the copies of the statement (a recovery copy
+    // written by another thread, say), so that putting one in the middle of a long statement
+    // moves a few words per position after it, and a copy of the statement copies no position.
+    // A shared position is never changed: a change goes to a copy of its own (own()).
     struct Entry {
-        std::unique_ptr<StatementPosition> position;
+        std::shared_ptr<StatementPosition> position;
+        // Of the position, beside the sums, for the loops over every position on each change:
+        int count;
+        bool newer; // a newer record is offered
+        const void *norms; // the identity of its figures' set
         std::vector<PieceMaterial> perPiece;
-        Entry(std::unique_ptr<StatementPosition> p, std::vector<PieceMaterial> pieces)
-            : position(std::move(p))
-            , perPiece(std::move(pieces))
-        {
-        }
-        Entry(const Entry &other)
-            : position(std::make_unique<StatementPosition>(*other.position))
-            , perPiece(other.perPiece)
-        {
-        }
-        Entry &operator=(const Entry &other)
-        {
-            if (this != &other)
-                *this = Entry(other);
-            return *this;
-        }
-        Entry(Entry &&) noexcept = default;
-        Entry &operator=(Entry &&) noexcept = default;
     };
+    static StatementPosition &own(Entry &entry);
     static Entry makeEntry(StatementPosition position);
 
     void countUse(const Entry &entry, int delta);

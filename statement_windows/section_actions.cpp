@@ -384,7 +384,8 @@ void SectionActions::updateActions()
         a->setEnabled(onSection);
     // Any selection or a current row will do here (the moves take the positions among them):
     // looking through a selection of many ranges on every change would cost more than it says.
-    const bool positions = m_view->selectionModel()->hasSelection() || m_view->currentIndex().isValid();
+    const bool positions
+        = m_view->selectionModel()->hasSelection() || m_view->currentIndex().isValid();
     moveToAction->setEnabled(sections && positions);
     cutAction->setEnabled(sections && positions);
     pasteAction->setEnabled(!m_cut.isEmpty());

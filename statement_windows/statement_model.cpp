@@ -170,10 +170,7 @@ void StatementModel::changeInputs(int row, const Calculation &calculation)
 
 int StatementModel::changedCount() const
 {
-    int n = 0;
-    for (int row = 0; row < m_statement.size(); ++row)
-        n += m_statement.at(row).newer != nullptr;
-    return n;
+    return m_statement.newerCount();
 }
 
 void StatementModel::recomputeChanged()
