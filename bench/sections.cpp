@@ -1,6 +1,7 @@
 // A job in sections in its window: 10 000 positions added one at a time to a job without
 // sections and, in alternate rounds, to a job of 20 sections (10 of the job, each with one of its
-// own, the section the user is in changing from one position to the next); then, at 10 000
+// own) taken off section after section, and to the same job with the section the user is in
+// changing from one position to the next (each goes in the middle of the list); then, at 10 000
 // positions in 20 sections, 1 000 positions moved to another section and the move undone, and
 // the totals' scope switched through every section. Each step is timed until the event loop is
 // idle again (the views, the headings and the totals followed).
@@ -43,10 +44,15 @@ std::vector<Calculation> kinds()
 
 constexpr int kTops = 10; // each with one section of its own: 20 sections
 
-// Adds the positions one at a time to the window's job (in sections when `sections`), and gives
-// the mean time of an addition in ms.
-double addAll(Application &app, int positions, bool sections)
+// How the positions are added: to a job without sections, to a job in sections section after
+// section, or to each section in turn.
+enum class Adding { Flat, SectionAfterSection, RoundRobin };
+
+// Adds the positions one at a time to the window's job, and gives the mean time of an addition
+// in ms.
+double addAll(Application &app, int positions, Adding adding)
 {
+    const bool sections = adding != Adding::Flat;
     StatementModel model;
     StatementWindow window(&model, [] { return QStringLiteral("13.12.2026"); });
     window.show();
@@ -61,8 +67,10 @@ double addAll(Application &app, int positions, bool sections)
     const std::vector<Calculation> calculations = kinds();
     qint64 total = 0;
     for (int i = 0; i < positions; ++i) {
-        if (sections)
+        if (adding == Adding::RoundRobin)
             model.setCurrentSection(i % (2 * kTops) + 1);
+        else if (adding == Adding::SectionAfterSection)
+            model.setCurrentSection(i * 2 * kTops / positions + 1);
         QElapsedTimer t;
         t.start();
         model.addPosition(calculations[std::size_t(i) % calculations.size()]);
@@ -82,10 +90,11 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     // Adding: the job without sections and the job in sections, in alternate rounds.
-    std::vector<double> flat, inSections;
+    std::vector<double> flat, inSections, roundRobin;
     for (int r = 0; r < rounds; ++r) {
-        flat.push_back(addAll(app, positions, false));
-        inSections.push_back(addAll(app, positions, true));
+        flat.push_back(addAll(app, positions, Adding::Flat));
+        inSections.push_back(addAll(app, positions, Adding::SectionAfterSection));
+        roundRobin.push_back(addAll(app, positions, Adding::RoundRobin));
     }
 
     // The job of 10 000 positions in 20 sections, shown.
@@ -143,19 +152,30 @@ int main(int argc, char **argv)
         scopeTotal += ms;
     }
 
-    const auto range = [](std::vector<double> v) {
+    // The median of the rounds (the machine's own noise is in the low and high).
+    const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
-        return std::pair(v.front(), v.back());
+        return v[v.size() / 2];
+    };
+    const auto range = [&](const std::vector<double> &v) {
+        return std::pair(median(v), *std::max_element(v.begin(), v.end()));
     };
     std::printf("positions: %d, sections: %d, rounds: %d\n", positions, 2 * kTops, rounds);
     const auto [flatLow, flatHigh] = range(flat);
     const auto [secLow, secHigh] = range(inSections);
-    std::printf("add one, mean, without sections: %.3f–%.3f ms\n", flatLow, flatHigh);
-    std::printf("add one, mean, in 20 sections:   %.3f–%.3f ms\n", secLow, secHigh);
+    // Each line: the median of the rounds, then the highest.
+    std::printf("add one, mean, without sections: %.3f (%.3f) ms\n", flatLow, flatHigh);
+    std::printf("add one, mean, in 20 sections:   %.3f (%.3f) ms (section after section)\n", secLow,
+        secHigh);
+    const auto [robinLow, robinHigh] = range(roundRobin);
+    std::printf("add one, mean, in 20 sections:   %.3f (%.3f) ms (each section in turn)\n",
+        robinLow, robinHigh);
     const auto [moveLow, moveHigh] = range(move);
     const auto [undoLow, undoHigh] = range(undo);
-    std::printf("move 1000 to another section:    %.1f–%.1f ms (until idle)\n", moveLow, moveHigh);
-    std::printf("undo the move:                   %.1f–%.1f ms (until idle)\n", undoLow, undoHigh);
+    std::printf(
+        "move 1000 to another section:    %.1f (%.1f) ms (until idle)\n", moveLow, moveHigh);
+    std::printf(
+        "undo the move:                   %.1f (%.1f) ms (until idle)\n", undoLow, undoHigh);
     std::printf("totals' scope switched (%d):      mean %.2f ms, longest %.2f ms\n", scope->count(),
         scopeTotal / scope->count(), scopeLongest);
     return 0;

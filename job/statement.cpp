@@ -406,6 +406,7 @@ std::vector<MaterialQuantity> Statement::Subtotals::of(int scope, QChar separato
 
 Statement::Subtotals Statement::subtotals() const
 {
+    constexpr std::size_t kPrefetchAhead = 8;
     // A total adds the positions' stored quantities, as every later step reads stored values,
     // and shows the digits of the most precise result it adds.
     Subtotals out;
@@ -422,6 +423,10 @@ Statement::Subtotals Statement::subtotals() const
         int *precision = out.m_precisions.data() + rank * m;
         for (int i = m_starts[rank]; i < m_starts[rank + 1]; ++i) {
             const Entry &e = m_positions[std::size_t(i)];
+            // Positions put in the middle have their sums elsewhere in memory than their
+            // neighbours': the sums a few positions on are asked for early.
+            if (std::size_t(i) + kPrefetchAhead < m_positions.size())
+                __builtin_prefetch(m_positions[std::size_t(i) + kPrefetchAhead].perPiece.data());
             for (const PieceMaterial &p : e.perPiece) {
                 sum[p.material] += storedValue(p.sum * e.count);
                 precision[p.material] = std::max(precision[p.material], p.precision);
