@@ -6,11 +6,7 @@
 // the totals' scope switched through every section. Each step is timed until the event loop is
 // idle again (the views, the headings and the totals followed).
 #include "app/application.h"
-#include "calc/foundation.h"
-#include "calc/masonry.h"
-#include "calc/painting.h"
-#include "calc/sowing.h"
-#include "calc/underlayer.h"
+#include "five_kinds.h"
 #include "statement_windows/section_actions.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
@@ -25,22 +21,6 @@
 #include <cstdlib>
 
 namespace {
-std::vector<Calculation> kinds()
-{
-    const auto texts = [](std::initializer_list<const char16_t *> list) {
-        QStringList t;
-        for (const char16_t *text : list)
-            t << QString::fromUtf16(text);
-        return t;
-    };
-    return {
-        kMasonryCalculator({ texts({ u"10", u"3", u"2", u"1,5", u"1", u"2,1", u"0,36" }), 1 }),
-        kFoundationCalculator({ texts({ u"2", u"1,5", u"0,8" }), 0 }),
-        kPaintingCalculator({ texts({ u"4", u"5" }), 0 }),
-        kUnderlayerCalculator({ texts({ u"2" }), 8 }),
-        kSowingCalculator({ texts({ u"10", u"10" }), 2 }),
-    };
-}
 
 constexpr int kTops = 10; // each with one section of its own: 20 sections
 
@@ -64,7 +44,7 @@ double addAll(Application &app, int positions, Adding adding)
         }
         app.processEvents();
     }
-    const std::vector<Calculation> calculations = kinds();
+    const std::vector<Calculation> calculations = fiveKinds();
     qint64 total = 0;
     for (int i = 0; i < positions; ++i) {
         if (adding == Adding::RoundRobin)
@@ -106,7 +86,7 @@ int main(int argc, char **argv)
             sections.push_back({ 2 * t + 1, QStringLiteral("Секция %1").arg(t + 1), 0 });
             sections.push_back({ 2 * t + 2, QStringLiteral("Этаж %1").arg(t + 1), 2 * t + 1 });
         }
-        const std::vector<Calculation> calculations = kinds();
+        const std::vector<Calculation> calculations = fiveKinds();
         std::vector<StatementPosition> list;
         for (int i = 0; i < positions; ++i) {
             StatementPosition p { calculations[std::size_t(i) % calculations.size()], {}, 1 };

@@ -3,15 +3,11 @@
 // workbook and the PDF made. Prints the time of an addition (mean and longest), of the totals'
 // update, and of the two exports.
 #include "app/application.h"
-#include "calc/foundation.h"
-#include "calc/masonry.h"
 #include "calc/materials.h"
-#include "calc/painting.h"
-#include "calc/sowing.h"
-#include "calc/underlayer.h"
 #include "files/job_file.h"
 #include "files/recovery.h"
 #include "files/statement_print.h"
+#include "five_kinds.h"
 #include "statement_windows/statement_model.h"
 #include "statement_windows/statement_window.h"
 
@@ -26,25 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-std::vector<Calculation> job()
-{
-    const auto texts = [](std::initializer_list<const char16_t *> list) {
-        QStringList t;
-        for (const char16_t *text : list)
-            t << QString::fromUtf16(text);
-        return t;
-    };
-    return {
-        kMasonryCalculator({ texts({ u"10", u"3", u"2", u"1,5", u"1", u"2,1", u"0,36" }), 1 }),
-        kFoundationCalculator({ texts({ u"2", u"1,5", u"0,8" }), 0 }),
-        kPaintingCalculator({ texts({ u"4", u"5" }), 0 }),
-        kUnderlayerCalculator({ texts({ u"2" }), 8 }),
-        kSowingCalculator({ texts({ u"10", u"10" }), 2 }),
-    };
-}
-} // namespace
-
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
@@ -55,7 +32,7 @@ int main(int argc, char **argv)
     window.show();
     app.processEvents();
 
-    const std::vector<Calculation> calculations = job();
+    const std::vector<Calculation> calculations = fiveKinds();
     qint64 total = 0, longest = 0;
     std::vector<qint64> times;
     for (int i = 0; i < positions; ++i) {

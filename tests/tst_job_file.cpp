@@ -6,6 +6,7 @@
 #include "file_size_limit.h"
 #include "files/job_file.h"
 #include "firm_works.h"
+#include "job_fixtures.h"
 #include "norm_sets.h"
 #include "readers.h"
 #include "statement_job.h"
@@ -49,20 +50,6 @@ Statement jobWithFigures(const NormSet &set)
     return job;
 }
 
-QString fixture(const char *name)
-{
-    return QStringLiteral(KLADOMER_TESTS_DIR "/fixtures/") + QLatin1StringView(name);
-}
-
-QString refusal(const QByteArray &bytes)
-{
-    try {
-        readJobFile(bytes);
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return u"<taken>"_s;
-}
 } // namespace
 
 class TestJobFile : public QObject {

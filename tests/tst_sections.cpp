@@ -4,6 +4,7 @@
 #include "base/app_error.h"
 #include "calc/materials.h"
 #include "files/job_file.h"
+#include "job_fixtures.h"
 #include "readers.h"
 #include "sections_job.h"
 
@@ -17,21 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QDateTime kSavedAt(QDate(2026, 12, 13), QTime(10, 0), QTimeZone(3 * 3600));
-
-QString fixture(const char *name)
-{
-    return QStringLiteral(KLADOMER_TESTS_DIR "/fixtures/") + QLatin1StringView(name);
-}
-
-QString refusal(const QByteArray &bytes)
-{
-    try {
-        readJobFile(bytes);
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return u"<taken>"_s;
-}
 
 QStringList sectionTexts(const std::vector<JobSection> &sections)
 {
