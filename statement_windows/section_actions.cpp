@@ -52,9 +52,9 @@ SectionActions::SectionActions(StatementModel *model, TotalsModel *totals, QTabl
         u"П&ереименовать раздел…"_s, "RenameSectionAction", {}, [this] { renameCurrent(); });
     removeAction
         = action(u"&Удалить раздел…"_s, "RemoveSectionAction", {}, [this] { removeCurrent(); });
-    upAction = action(u"Раздел &выше"_s, "SectionUpAction", QKeySequence(u"Ctrl+Shift+Up"_s),
+    upAction = action(u"Раздел &выше"_s, "SectionUpAction", QKeySequence(u"Alt+Shift+Up"_s),
         [this] { moveCurrent(-1); });
-    downAction = action(u"Раздел &ниже"_s, "SectionDownAction", QKeySequence(u"Ctrl+Shift+Down"_s),
+    downAction = action(u"Раздел &ниже"_s, "SectionDownAction", QKeySequence(u"Alt+Shift+Down"_s),
         [this] { moveCurrent(+1); });
     moveToAction = action(u"Пере&местить в раздел…"_s, "MoveToSectionAction",
         QKeySequence(u"Ctrl+M"_s), [this] { moveSelectedTo(); });

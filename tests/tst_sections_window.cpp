@@ -363,9 +363,10 @@ void TestSectionsWindow::sectionsMadeAndDeletedByKeys()
     QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m.statement().sections().back().name, u"Кровля"_s);
     QCOMPARE(view->currentIndex().row(), m.headingRow(4)); // the new heading is current
-    // Ctrl+Shift+Up twice: before «Секция 2», then before «Секция 1».
-    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    // Alt+Shift+Up twice (Ctrl+Shift+arrows stay the table's own): before «Секция 2», then before
+    // «Секция 1».
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
     QCOMPARE(m.statement().sections().front().name, u"Кровля"_s);
     QCOMPARE(view->currentIndex().row(), m.headingRow(4));
     // Del on the heading of «Секция 1»: asked, the positions go up, out of sections.
