@@ -54,7 +54,7 @@ SectionActions::SectionActions(StatementModel *model, TotalsModel *totals, QTabl
         = action(u"&Удалить раздел…"_s, "RemoveSectionAction", {}, [this] { removeCurrent(); });
     upAction = action(u"Раздел &выше"_s, "SectionUpAction", QKeySequence(u"Alt+Shift+Up"_s),
         [this] { moveCurrent(-1); });
-    downAction = action(u"Раздел &ниже"_s, "SectionDownAction", QKeySequence(u"Alt+Shift+Down"_s),
+    downAction = action(u"Раздел н&иже"_s, "SectionDownAction", QKeySequence(u"Alt+Shift+Down"_s),
         [this] { moveCurrent(+1); });
     moveToAction = action(u"Пере&местить в раздел…"_s, "MoveToSectionAction",
         QKeySequence(u"Ctrl+M"_s), [this] { moveSelectedTo(); });

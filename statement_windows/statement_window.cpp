@@ -1046,7 +1046,7 @@ void StatementWindow::buildMenus()
     fileMenu->addAction(csvAction);
     fileMenu->addAction(pdfAction);
     fileMenu->addAction(printAction);
-    sectionExportAction = new QAction(u"Сохранить &раздел…"_s, this);
+    sectionExportAction = new QAction(u"Сохранить раз&дел…"_s, this);
     sectionExportAction->setObjectName(u"SectionExportAction"_s);
     sectionExportAction->setToolTip(u"Сохранить ведомость одного раздела (выбранного над итогами "
                                     u"или текущего) с его итогами, заказом и стоимостью"_s);

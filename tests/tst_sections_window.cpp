@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -355,6 +356,13 @@ void TestSectionsWindow::positionsMovedByKeys()
 void TestSectionsWindow::sectionsMadeAndDeletedByKeys()
 {
     openSmallJob();
+    // Each item of the menu has a letter of its own.
+    QStringList letters;
+    for (QAction *a : window()->sections->menu->actions())
+        if (!a->isSeparator())
+            letters << QKeySequence::mnemonic(a->text()).toString();
+    QVERIFY(!letters.contains(QString()));
+    QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
     StatementModel &m = *model();
     SectionActions *sections = window()->sections;
     QTableView *view = window()->positionsView;
