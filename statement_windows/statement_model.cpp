@@ -624,8 +624,8 @@ QString StatementModel::sectionName(const QString &text, QString *error)
     return QString();
 }
 
-void StatementModel::arrange(std::vector<JobSection> sections, std::vector<int> sectionOf,
-    const std::vector<char> &moved, const QString &text)
+bool StatementModel::arrange(std::vector<JobSection> sections, std::vector<int> sectionOf,
+    const std::vector<char> &slot, const QString &text)
 {
     const int n = m_statement.size();
     std::unordered_map<int, int> rankOf { { 0, 0 } };
@@ -635,7 +635,7 @@ void StatementModel::arrange(std::vector<JobSection> sections, std::vector<int> 
     for (int i = 0; i < n; ++i)
         order[std::size_t(i)] = i;
     const auto key = [&](int i) {
-        return std::pair(rankOf.at(sectionOf[std::size_t(i)]), moved[std::size_t(i)]);
+        return std::pair(rankOf.at(sectionOf[std::size_t(i)]), slot[std::size_t(i)]);
     };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
     std::vector<int> before(static_cast<std::size_t>(n)), after(static_cast<std::size_t>(n));
@@ -643,8 +643,15 @@ void StatementModel::arrange(std::vector<JobSection> sections, std::vector<int> 
         before[std::size_t(i)] = m_statement.at(i).section;
         after[std::size_t(i)] = sectionOf[std::size_t(order[std::size_t(i)])];
     }
+    // Nothing that changes is no step.
+    bool same = sections == m_statement.sections() && before == after;
+    for (int i = 0; same && i < n; ++i)
+        same = order[std::size_t(i)] == i;
+    if (same)
+        return false;
     m_undo.push(new ArrangeCommand(this, text, m_statement.sections(), std::move(sections),
         std::move(order), std::move(before), std::move(after)));
+    return true;
 }
 
 int StatementModel::addSection(const QString &text, int parent)
@@ -778,26 +785,35 @@ bool StatementModel::moveSection(int section, int delta)
     return true;
 }
 
-int StatementModel::movePositions(QList<int> positions, int section)
+int StatementModel::movePositions(QList<int> positions, int section, int before)
 {
     if (m_statement.sectionRank(section) < 0)
         return 0;
+    const auto [first, end] = m_statement.ownPositions(section);
+    if (before > end || (before >= 0 && before < first))
+        before = -1;
+    // Each position's place among its section's: 0 before the moved ones, 1 moved, 2 after.
     std::vector<int> sectionOf;
-    std::vector<char> moved(std::size_t(m_statement.size()), 0);
-    for (int i = 0; i < m_statement.size(); ++i)
+    std::vector<char> slot(std::size_t(m_statement.size()), 0);
+    for (int i = 0; i < m_statement.size(); ++i) {
         sectionOf.push_back(m_statement.at(i).section);
+        if (before >= 0 && i >= before && sectionOf.back() == section)
+            slot[std::size_t(i)] = 2;
+    }
     int count = 0;
     for (int p : positions) {
-        if (p < 0 || p >= m_statement.size() || sectionOf[std::size_t(p)] == section
-            || moved[std::size_t(p)])
+        // To the end of a section, those in it already stay where they are.
+        if (p < 0 || p >= m_statement.size() || slot[std::size_t(p)] == 1
+            || (before < 0 && sectionOf[std::size_t(p)] == section))
             continue;
         sectionOf[std::size_t(p)] = section;
-        moved[std::size_t(p)] = 1;
+        slot[std::size_t(p)] = 1;
         ++count;
     }
-    if (count > 0)
-        arrange(
-            m_statement.sections(), std::move(sectionOf), moved, u"Перемещение позиций в раздел"_s);
+    if (count == 0
+        || !arrange(
+            m_statement.sections(), std::move(sectionOf), slot, u"Перемещение позиций в раздел"_s))
+        return 0;
     return count;
 }
 
@@ -894,22 +910,29 @@ QList<int> StatementModel::draggedPositions(const QMimeData *data) const
     return positions;
 }
 
-int StatementModel::dropSection(int row, const QModelIndex &parent) const
+std::pair<int, int> StatementModel::dropPlace(int row, const QModelIndex &parent) const
 {
     if (m_headingRows.empty())
-        return -1;
-    if (parent.isValid())
-        return sectionOfRow(parent.row());
-    // Between rows: the section of the row above the gap.
-    if (row > 0 && row <= rowCount())
-        return sectionOfRow(row - 1);
-    return row == 0 ? 0 : -1;
+        return { -1, -1 };
+    // Onto a row: a heading takes them first in its section, a position right after it;
+    // between rows: after the row above the gap.
+    const int above = parent.isValid() ? parent.row() : row - 1;
+    if (!parent.isValid() && (row < 0 || row > rowCount()))
+        return { -1, -1 };
+    if (above < 0)
+        return { 0, 0 };
+    const int position = positionOfRow(above);
+    if (position < 0) {
+        const int section = sectionOfRow(above);
+        return { section, m_statement.ownPositions(section).first };
+    }
+    return { m_statement.at(position).section, position + 1 };
 }
 
 bool StatementModel::canDropMimeData(
     const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent) const
 {
-    return action == Qt::MoveAction && dropSection(row, parent) >= 0
+    return action == Qt::MoveAction && dropPlace(row, parent).first >= 0
         && !draggedPositions(data).isEmpty();
 }
 
@@ -920,7 +943,8 @@ bool StatementModel::dropMimeData(
         return false;
     // The positions are moved here; the view's removal of the dragged rows after a move finds
     // no rows to remove (removeRows() is not offered).
-    movePositions(draggedPositions(data), dropSection(row, parent));
+    const auto [section, before] = dropPlace(row, parent);
+    movePositions(draggedPositions(data), section, before);
     return true;
 }
 

@@ -65,9 +65,10 @@ public:
     // Moves the section before the previous (-1) or after the next (+1) of its level; a section
     // takes its own sections and all their positions with it. False when it is first or last.
     bool moveSection(int section, int delta);
-    // Moves the positions to the end of the section (0: out of sections); those there already
-    // stay where they are. Returns how many moved.
-    int movePositions(QList<int> positions, int section);
+    // Moves the positions to the end of the section (0: out of sections), where those there
+    // already stay; or, given a position of the section (or the end of its positions), right
+    // before it, those of the section among them too. Returns how many moved (0: no step).
+    int movePositions(QList<int> positions, int section, int before = -1);
     // The name a user typed for a section, trimmed; empty with `error` set when it is refused.
     static QString sectionName(const QString &text, QString *error);
     // Positions opened with numbers that today's computation changes, and taking today's
@@ -122,10 +123,10 @@ public:
         const QModelIndex &parent) override;
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
-    // The positions a drag of this model carries (empty for another's), and the section a drop
-    // there goes to (-1: none).
+    // The positions a drag of this model carries (empty for another's), and where a drop there
+    // puts them: the section and the position they go before (-1, -1: nowhere).
     QList<int> draggedPositions(const QMimeData *data) const;
-    int dropSection(int row, const QModelIndex &parent) const;
+    std::pair<int, int> dropPlace(int row, const QModelIndex &parent) const;
 
     // The steps the undo commands take, each announcing its change to the views: positions
     // put in from `position` on, or `count` of them taken from `position` on.
@@ -172,10 +173,11 @@ private:
     // The heading rows follow the positions.
     void updateHeadings();
     QVariant sectionData(int row, int column, int role) const;
-    // The sections and each position's section changed at once, one undo step named `text`:
-    // the positions marked `moved` go after the others of their section.
-    void arrange(std::vector<JobSection> sections, std::vector<int> sectionOf,
-        const std::vector<char> &moved, const QString &text);
+    // The sections and each position's section changed at once, one undo step named `text`
+    // (none when nothing changes: false). Within a section the positions go in the order of
+    // their `slot` (0, 1, 2), keeping their order within one.
+    bool arrange(std::vector<JobSection> sections, std::vector<int> sectionOf,
+        const std::vector<char> &slot, const QString &text);
 
     Statement m_statement;
     std::vector<int> m_headingRows; // by the sections' order

@@ -170,6 +170,17 @@ void TestSectionsWindow::operationsAndTheirUndo_data()
                                                   << sections
             + u" / Позиция 2@1 Позиция 3@1 Позиция 1@1 Позиция 4@1 Позиция 5@2 "
               u"Позиция 6@3"_s;
+    QTest::newRow("positions before a position of another section") << Op([](StatementModel &m) {
+        QCOMPARE(m.movePositions({ 5, 0 }, 2, 4), 2);
+    })
+                                                                    << sections
+            + u" / Позиция 2@1 Позиция 3@1 Позиция 4@2 Позиция 1@2 Позиция 6@2 "
+              u"Позиция 5@2"_s;
+    QTest::newRow("a position put before another of its section")
+        << Op([](StatementModel &m) { QCOMPARE(m.movePositions({ 2 }, 1, 1), 1); })
+        << sections
+            + u" / Позиция 1@0 Позиция 3@1 Позиция 2@1 Позиция 4@2 Позиция 5@2 "
+              u"Позиция 6@3"_s;
     QTest::newRow("positions out of sections") << Op([](StatementModel &m) {
         QCOMPARE(m.movePositions({ 5, 1 }, 0), 2);
     })
@@ -301,6 +312,30 @@ void TestSectionsWindow::positionsDraggedToAnotherSection()
     // One undo step.
     QTest::keyClick(window()->positionsView, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(layoutText(m.statement()), layoutText(smallSectionJob()));
+    // Onto a section's heading: first in it. A move that changes nothing is no step.
+    const auto dropOn = [&](const QList<int> &positions, int row) {
+        QItemSelection selection;
+        for (int p : positions)
+            selection.select(m.index(m.rowOfPosition(p), 0), m.index(m.rowOfPosition(p), 0));
+        view->selectionModel()->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        std::unique_ptr<QMimeData> moved(m.mimeData(view->selectionModel()->selectedIndexes()));
+        const QPointF there = rowCenter(row);
+        QDragEnterEvent in(there.toPoint(), Qt::MoveAction, moved.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &in);
+        QDragMoveEvent over(there.toPoint(), Qt::MoveAction, moved.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &over);
+        QDropEvent down(there, Qt::MoveAction, moved.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &down);
+    };
+    dropOn({ 5 }, 1);
+    QCOMPARE(layoutText(m.statement()),
+        u"1:Секция 1:0|2:Этаж 1:1|3:Секция 2:0 / Позиция 1@0 Позиция 6@1 Позиция 2@1 "
+        u"Позиция 3@1 Позиция 4@2 Позиция 5@2"_s);
+    const int steps = m.undoStack()->count();
+    dropOn({ 1 }, 1);
+    QCOMPARE(m.undoStack()->count(), steps);
+    m.undoStack()->undo();
     // A drag of another moment (or another window) is not taken.
     m.addSection(u"Кровля"_s);
     QDropEvent again(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
