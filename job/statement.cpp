@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -48,49 +49,63 @@ std::optional<std::vector<JobSection>> orderedSections(
             *error = why;
         return std::nullopt;
     };
-    const auto find = [&](int id) {
-        return std::find_if(
-            sections.begin(), sections.end(), [id](const JobSection &s) { return s.id == id; });
-    };
-    for (auto it = sections.begin(); it != sections.end(); ++it) {
-        const QString quoted = it->name.left(100);
-        if (it->id <= 0)
-            return refuse(u"у раздела «%1» неверный номер %2"_s.arg(quoted).arg(it->id));
-        if (std::find_if(sections.begin(), it, [&](const JobSection &s) { return s.id == it->id; })
-            != it)
-            return refuse(u"номер раздела %1 встречается дважды"_s.arg(it->id));
-        if (it->name.trimmed().isEmpty())
-            return refuse(u"у раздела %1 нет названия"_s.arg(it->id));
-        if (it->name.size() > kMaxNameLength)
-            return refuse(
-                u"название раздела %1 длиннее %2 знаков"_s.arg(it->id).arg(kMaxNameLength));
+    if (sections.size() > std::size_t(kMaxSections))
+        return refuse(u"разделов больше %1"_s.arg(kMaxSections));
+    std::unordered_map<int, std::size_t> indexOf;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const JobSection &s = sections[i];
+        const QString quoted = s.name.left(100);
+        if (s.id <= 0)
+            return refuse(u"у раздела «%1» неверный номер %2"_s.arg(quoted).arg(s.id));
+        if (!indexOf.emplace(s.id, i).second)
+            return refuse(u"номер раздела %1 встречается дважды"_s.arg(s.id));
+        if (s.name.trimmed().isEmpty())
+            return refuse(u"у раздела %1 нет названия"_s.arg(s.id));
+        if (s.name.size() > kMaxNameLength)
+            return refuse(u"название раздела %1 длиннее %2 знаков"_s.arg(s.id).arg(kMaxNameLength));
     }
-    for (const JobSection &s : sections) {
+    // Sections known to lead up to a section of the job, each walked once.
+    std::vector<char> leadsUp(sections.size(), 0);
+    std::vector<std::size_t> path;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const JobSection &s = sections[i];
         const QString quoted = s.name.left(100);
         if (s.parent == 0)
             continue;
-        auto parent = find(s.parent);
-        if (parent == sections.end())
+        const auto parent = indexOf.find(s.parent);
+        if (parent == indexOf.end())
             return refuse(
                 u"раздел «%1» входит в раздел %2, которого нет"_s.arg(quoted).arg(s.parent));
         // A chain of parents that comes back to the section is a section of itself.
-        int steps = 0;
-        for (auto up = parent; up != sections.end() && up->parent != 0; up = find(up->parent))
-            if (up->id == s.id || ++steps > int(sections.size()))
+        path.clear();
+        for (std::size_t up = parent->second; !leadsUp[up] && sections[up].parent != 0;) {
+            const auto next = indexOf.find(sections[up].parent);
+            if (up == i || path.size() > sections.size())
                 return refuse(u"раздел «%1» входит сам в себя"_s.arg(quoted));
-        if (parent->parent != 0)
+            if (next == indexOf.end())
+                break; // told when that section's turn comes
+            path.push_back(up);
+            up = next->second;
+        }
+        for (std::size_t up : path)
+            leadsUp[up] = 1;
+        if (sections[parent->second].parent != 0)
             return refuse(u"раздел «%1» — третий уровень; разделы вкладываются не глубже двух "
                           u"уровней"_s.arg(quoted));
     }
+    std::unordered_map<int, std::vector<std::size_t>> children;
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        if (sections[i].parent != 0)
+            children[sections[i].parent].push_back(i);
     std::vector<JobSection> ordered;
     ordered.reserve(sections.size());
     for (const JobSection &top : sections) {
         if (top.parent != 0)
             continue;
         ordered.push_back(top);
-        for (const JobSection &s : sections)
-            if (s.parent == top.id)
-                ordered.push_back(s);
+        if (const auto own = children.find(top.id); own != children.end())
+            for (std::size_t i : own->second)
+                ordered.push_back(sections[i]);
     }
     return ordered;
 }
@@ -261,10 +276,16 @@ int Statement::sectionRank(int id) const
 {
     if (id == 0)
         return 0;
+    const auto it = m_rankOf.find(id);
+    return it == m_rankOf.end() ? -1 : it->second;
+}
+
+void Statement::setSections(std::vector<JobSection> sections)
+{
+    m_sections = std::move(sections);
+    m_rankOf.clear();
     for (std::size_t i = 0; i < m_sections.size(); ++i)
-        if (m_sections[i].id == id)
-            return int(i) + 1;
-    return -1;
+        m_rankOf.emplace(m_sections[i].id, int(i) + 1);
 }
 
 std::pair<int, int> Statement::ownPositions(int id) const
@@ -324,7 +345,7 @@ void Statement::assign(std::vector<JobSection> sections, std::vector<StatementPo
 {
     m_positions.clear();
     m_uses.clear();
-    m_sections = std::move(sections);
+    setSections(std::move(sections));
     m_starts.assign(m_sections.size() + 2, 0);
     std::vector<int> ranks;
     ranks.reserve(positions.size());
@@ -365,7 +386,7 @@ void Statement::rearrange(std::vector<JobSection> sections, const std::vector<in
             own(entries.back()).section = sectionOf[i];
     }
     m_positions = std::move(entries);
-    m_sections = std::move(sections);
+    setSections(std::move(sections));
     countStarts();
 }
 
@@ -375,8 +396,8 @@ int Statement::Subtotals::level(int scope) const
         return int(m_ids.size()) + 1;
     if (scope == 0)
         return 0;
-    const auto it = std::find(m_ids.begin(), m_ids.end(), scope);
-    return it == m_ids.end() ? -1 : int(it - m_ids.begin()) + 1;
+    const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), std::pair(scope, 0));
+    return it == m_ids.end() || it->first != scope ? -1 : it->second;
 }
 
 MaterialQuantity Statement::Subtotals::quantity(int scope, int material, QChar separator) const
@@ -413,8 +434,9 @@ Statement::Subtotals Statement::subtotals() const
     const std::size_t m = materials().size();
     const std::size_t ranks = m_sections.size() + 1;
     out.m_materials = m;
-    for (const JobSection &s : m_sections)
-        out.m_ids.push_back(s.id);
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        out.m_ids.emplace_back(m_sections[i].id, int(i) + 1);
+    std::sort(out.m_ids.begin(), out.m_ids.end());
     out.m_values.assign((ranks + 1) * m, 0);
     out.m_precisions.assign((ranks + 1) * m, 0);
     std::vector<long double> sums((ranks + 1) * m, 0);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct Material;
@@ -27,10 +28,14 @@ struct JobSection {
     bool operator==(const JobSection &) const = default;
 };
 
+// The most sections a job has.
+constexpr int kMaxSections = 10'000;
+
 // The sections in the order they are shown: each section of the job in the order of the list,
 // followed by its own sections in the order of the list. What is wrong with the list, in words
-// (an id not above 0 or twice, a parent that is none of them, a section of itself through its
-// parents, a third level), is put in `error` and the result is empty.
+// (more than kMaxSections, an id not above 0 or twice, an empty name, a parent that is none of
+// them, a section of itself through its parents, a third level), is put in `error` and the
+// result is empty.
 std::optional<std::vector<JobSection>> orderedSections(
     std::vector<JobSection> sections, QString *error);
 
@@ -103,7 +108,7 @@ public:
     private:
         friend class Statement;
         int level(int scope) const;
-        std::vector<int> m_ids; // the sections' ids, by rank - 1
+        std::vector<std::pair<int, int>> m_ids; // the sections' ids and ranks, by id
         std::size_t m_materials = 0;
         std::vector<double> m_values; // by level (0, the ranks, the job) and material
         std::vector<int> m_precisions; // 0: not used
@@ -166,9 +171,11 @@ private:
     void countUse(const Entry &entry, int delta);
     // The first position of each rank, and the count of positions last.
     void countStarts();
+    void setSections(std::vector<JobSection> sections); // with their ranks
 
     std::vector<Entry> m_positions;
     std::vector<JobSection> m_sections;
+    std::unordered_map<int, int> m_rankOf; // a section's id -> its rank
     std::vector<int> m_starts { 0, 0 }; // by rank: the first position of it; last: the count
     std::vector<int> m_uses; // positions using each material, by material index
     JobOrder m_order;

@@ -662,6 +662,10 @@ int StatementModel::addSection(const QString &text, int parent)
         emit editRefused(error);
         return 0;
     }
+    if (m_statement.sections().size() >= std::size_t(kMaxSections)) {
+        emit editRefused(u"Раздел не добавлен: в ведомости уже %1 разделов."_s.arg(kMaxSections));
+        return 0;
+    }
     const JobSection *above = m_statement.section(parent);
     if (parent != 0 && (!above || above->parent != 0))
         return 0;
@@ -730,13 +734,13 @@ void StatementModel::removeSection(int section, bool keepPositions)
             positions << i;
         m_undo.push(new RemoveCommand(this, std::move(positions)));
     }
+    // The positions of the section and of its own sections go up.
     std::vector<int> sectionOf;
     std::vector<char> moved;
     for (int i = 0; i < m_statement.size(); ++i) {
         const int s = m_statement.at(i).section;
-        const bool in = m_statement.sectionRank(s) > 0
-            && std::none_of(sections.begin(), sections.end(),
-                [s](const JobSection &kept) { return kept.id == s; });
+        const JobSection *of = m_statement.section(s);
+        const bool in = of && (of->id == section || of->parent == section);
         sectionOf.push_back(in ? up : s);
         moved.push_back(in);
     }

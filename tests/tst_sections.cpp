@@ -94,6 +94,17 @@ void TestSections::damagedListsAreRefused_data()
                               << u"номер раздела 1 встречается дважды"_s;
     QTest::newRow("id zero") << L { { 0, u"А"_s, 0 } } << u"у раздела «А» неверный номер 0"_s;
     QTest::newRow("no name") << L { { 4, u"  "_s, 0 } } << u"у раздела 4 нет названия"_s;
+    L many;
+    for (int i = 1; i <= kMaxSections + 1; ++i)
+        many.push_back({ i, u"Раздел"_s, 0 });
+    QTest::newRow("too many") << many << u"разделов больше 10000"_s;
+    // A long chain is told at its third level, and found in one walk.
+    L chain { { 1, u"Низ"_s, 0 } };
+    for (int i = 2; i <= kMaxSections; ++i)
+        chain.push_back({ i, u"Ниже"_s, i - 1 });
+    QTest::newRow("a long chain")
+        << chain
+        << u"раздел «Ниже» — третий уровень; разделы вкладываются не глубже двух уровней"_s;
 }
 
 void TestSections::damagedListsAreRefused()
