@@ -635,6 +635,10 @@ void StatementWindow::exportSectionWithDialog()
     if (section == Statement::kWholeJob)
         section = sections->currentSection();
     const QString name = sectionTitle(m_model->statement(), section);
+    const auto [first, last] = m_model->statement().scopePositions(section);
+    if (first == last)
+        throw AppError(u"Сохранять нечего: в части «%1» нет позиций. Выберите раздел над итогами "
+                       u"или строку раздела в таблице."_s.arg(name));
     QString proposed = proposedPath(Format::Excel);
     proposed.insert(proposed.lastIndexOf(u'.'), u" — "_s + safeFileName(name));
     const QString path = askForFilePath(this, u"Сохранить: "_s + name,

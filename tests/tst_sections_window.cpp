@@ -695,6 +695,12 @@ void TestSectionsWindow::oneSectionExportedWithItsOrder()
     // Its totals are the section's subtotals.
     for (const MaterialQuantity &q : m.subtotals().of(2, u','))
         QVERIFY2(csv.contains(u";"_s + q.text + u";"_s), qPrintable(q.text));
+    // A section without positions has nothing to save: said before any dialog.
+    const int roof = m.addSection(u"Кровля"_s);
+    window()->sections->scopeBox->setCurrentIndex(window()->sections->scopeBox->findData(roof));
+    window()->sectionExportAction->trigger();
+    QCOMPARE(m_errors->messages.size(), 1);
+    QVERIFY(m_errors->messages[0].contains(u"в части «раздел «Кровля»» нет позиций"_s));
     // The positions of no section alone.
     window()->exportSection(StatementWindow::Format::Csv, u"data/none.csv"_s, 0);
     const QString none = QString::fromUtf8(readFile(u"data/none.csv"_s));
