@@ -472,13 +472,13 @@ StatementPosition readPosition(const QJsonValue &value, qsizetype index,
     if (o.contains(u"section"_s)) {
         const QJsonValue section = o.value(u"section"_s);
         const double d = section.toDouble(std::nan(""));
-        const auto known = std::find_if(job.sections.begin(), job.sections.end(),
-            [d](const JobSection &s) { return s.id == d; });
-        if (!section.isDouble() || known == job.sections.end())
+        const int id = std::fabs(d) < 1e9 ? int(d) : 0;
+        if (!section.isDouble() || id != d
+            || !std::binary_search(job.sectionIds.begin(), job.sectionIds.end(), id))
             refuse(index,
                 u"раздел %1 не найден в списке разделов"_s.arg(
                     section.toVariant().toString().left(40)));
-        p.section = known->id;
+        p.section = id;
     }
 
     // The figures it was computed with: a set of the file's, or the built-in set.
@@ -894,6 +894,9 @@ OpenedJob readRoot(const QJsonObject &root, qsizetype positions)
     }
     job.normSets = readNormSets(root.value(u"norm_sets"_s));
     job.sections = readSections(root.value(u"sections"_s));
+    for (const JobSection &s : job.sections)
+        job.sectionIds.push_back(s.id);
+    std::sort(job.sectionIds.begin(), job.sectionIds.end());
     job.positions.reserve(static_cast<std::size_t>(positions));
     job.recomputed.resize(static_cast<std::size_t>(positions));
     return job;

@@ -35,6 +35,7 @@ struct OpenedJob {
     std::vector<FirmWork> works; // the firm's works the file keeps (version 4)
     Statement::ActualConsumption actual; // the consumption reported by material (version 4)
     std::vector<JobSection> sections; // in the order shown (version 5)
+    std::vector<int> sectionIds; // their ids in ascending order, as the positions are read
     int schemaVersion = kJobSchemaVersion; // of the file, before any upgrade
     QString recoveryOf; // a recovery copy's job file, as written in it (may be empty)
     QDateTime savedAt; // as written in the file; invalid when it holds none
