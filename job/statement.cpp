@@ -347,14 +347,11 @@ void Statement::assign(std::vector<JobSection> sections, std::vector<StatementPo
     m_uses.clear();
     setSections(std::move(sections));
     m_starts.assign(m_sections.size() + 2, 0);
+    // In the order of their sections (a section that is none: no section), then put in at once.
     std::vector<int> ranks;
     ranks.reserve(positions.size());
-    for (StatementPosition &p : positions) {
-        const int rank = sectionRank(p.section);
-        if (rank < 0)
-            p.section = 0; // a section the statement does not have: none
-        ranks.push_back(std::max(0, rank));
-    }
+    for (const StatementPosition &p : positions)
+        ranks.push_back(std::max(0, sectionRank(p.section)));
     std::vector<int> order(positions.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
@@ -364,15 +361,7 @@ void Statement::assign(std::vector<JobSection> sections, std::vector<StatementPo
     sorted.reserve(positions.size());
     for (int i : order)
         sorted.push_back(std::move(positions[std::size_t(i)]));
-    std::vector<Entry> entries;
-    entries.reserve(sorted.size());
-    for (StatementPosition &p : sorted) {
-        p.count = std::max(1, p.count);
-        entries.push_back(makeEntry(std::move(p)));
-        countUse(entries.back(), +1);
-    }
-    m_positions = std::move(entries);
-    countStarts();
+    insert(0, std::move(sorted));
 }
 
 void Statement::rearrange(std::vector<JobSection> sections, const std::vector<int> &order,

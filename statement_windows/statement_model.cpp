@@ -654,6 +654,15 @@ bool StatementModel::arrange(std::vector<JobSection> sections, std::vector<int> 
     return true;
 }
 
+bool StatementModel::changeSections(std::vector<JobSection> sections, const QString &text)
+{
+    std::vector<int> sectionOf;
+    for (int i = 0; i < m_statement.size(); ++i)
+        sectionOf.push_back(m_statement.at(i).section);
+    return arrange(std::move(sections), std::move(sectionOf),
+        std::vector<char>(std::size_t(m_statement.size()), 0), text);
+}
+
 int StatementModel::addSection(const QString &text, int parent)
 {
     QString error;
@@ -683,12 +692,7 @@ int StatementModel::addSection(const QString &text, int parent)
             ++at;
     }
     sections.insert(at, { id, name, parent });
-    std::vector<int> sectionOf;
-    for (int i = 0; i < m_statement.size(); ++i)
-        sectionOf.push_back(m_statement.at(i).section);
-    arrange(std::move(sections), std::move(sectionOf),
-        std::vector<char>(std::size_t(m_statement.size()), 0),
-        parent ? u"Новый подраздел"_s : u"Новый раздел"_s);
+    changeSections(std::move(sections), parent ? u"Новый подраздел"_s : u"Новый раздел"_s);
     return id;
 }
 
@@ -707,11 +711,7 @@ bool StatementModel::renameSection(int section, const QString &text)
         return true;
     std::vector<JobSection> sections = m_statement.sections();
     sections[std::size_t(rank - 1)].name = name;
-    std::vector<int> sectionOf;
-    for (int i = 0; i < m_statement.size(); ++i)
-        sectionOf.push_back(m_statement.at(i).section);
-    arrange(std::move(sections), std::move(sectionOf),
-        std::vector<char>(std::size_t(m_statement.size()), 0), u"Переименование раздела"_s);
+    changeSections(std::move(sections), u"Переименование раздела"_s);
     return true;
 }
 
@@ -781,11 +781,7 @@ bool StatementModel::moveSection(int section, int delta)
     for (const std::vector<JobSection> &b : blocks)
         sections.insert(sections.end(), b.begin(), b.end());
     sections.insert(sections.end(), all.begin() + std::ptrdiff_t(sections.size()), all.end());
-    std::vector<int> sectionOf;
-    for (int p = 0; p < m_statement.size(); ++p)
-        sectionOf.push_back(m_statement.at(p).section);
-    arrange(std::move(sections), std::move(sectionOf),
-        std::vector<char>(std::size_t(m_statement.size()), 0), u"Перемещение раздела"_s);
+    changeSections(std::move(sections), u"Перемещение раздела"_s);
     return true;
 }
 

@@ -178,6 +178,8 @@ private:
     // their `slot` (0, 1, 2), keeping their order within one.
     bool arrange(std::vector<JobSection> sections, std::vector<int> sectionOf,
         const std::vector<char> &slot, const QString &text);
+    // Other sections, every position staying in its own: one undo step named `text`.
+    bool changeSections(std::vector<JobSection> sections, const QString &text);
 
     Statement m_statement;
     std::vector<int> m_headingRows; // by the sections' order
